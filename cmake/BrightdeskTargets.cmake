@@ -1,0 +1,75 @@
+# Helpers that give every target of the project the same flags and test wiring.
+include(GoogleTest)
+
+set(BD_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wformat=2
+    -Werror=format-security -Wimplicit-fallthrough)
+if(BD_WERROR)
+  list(APPEND BD_WARNINGS -Werror)
+endif()
+
+if(BD_SANITIZE)
+  add_compile_options(-fsanitize=${BD_SANITIZE} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${BD_SANITIZE})
+endif()
+
+# Flags for one of our own targets.
+function(bd_target_defaults target)
+  target_compile_options(${target} PRIVATE ${BD_WARNINGS})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# bd_library(<name> [QT] SOURCES ... [LIBS ...])
+# QT switches on moc/rcc for targets that use Qt's meta-objects and resources.
+function(bd_library name)
+  cmake_parse_arguments(ARG "QT;SHARED" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
+  bd_target_defaults(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+  endif()
+endfunction()
+
+# bd_executable(<name> [QT] SOURCES ... [LIBS ...])
+function(bd_executable name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  bd_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+  endif()
+endfunction()
+
+# bd_test(<name> LABEL unit|net|gui|web [MAIN plain|qt|web] SOURCES ... [LIBS ...])
+# Each GoogleTest case becomes its own CTest test carrying the label.
+function(bd_test name)
+  cmake_parse_arguments(ARG "" "LABEL;MAIN;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_LABEL)
+    message(FATAL_ERROR "bd_test(${name}) needs a LABEL")
+  endif()
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN plain)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  bd_target_defaults(${name})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON AUTORCC ON)
+  target_link_libraries(${name} PRIVATE bd_test_main_${ARG_MAIN} ${ARG_LIBS})
+  set(env "BD_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "BD_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  if(ARG_LABEL STREQUAL "gui" OR ARG_LABEL STREQUAL "web")
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+endfunction()

@@ -1,0 +1,69 @@
+#include "platform/sys/autostart.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace bd::sys {
+
+std::string AutostartFolder() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && *config == '/') {
+        return std::string(config) + "/autostart/";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.config/autostart/";
+}
+
+std::string DesktopExecQuote(const std::string& executable) {
+    // Quoting inside the argument, then the escapes of a string value, then '%'.
+    std::string quoted = "\"";
+    for (char c : executable) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    quoted += '"';
+    std::string value;
+    for (char c : quoted) {
+        if (c == '\\') {
+            value += "\\\\";
+        } else if (c == '%') {
+            value += "%%";
+        } else {
+            value += c;
+        }
+    }
+    return value;
+}
+
+bool SetAutostartEntry(const std::string& fileName, const std::string& displayName,
+                       const std::string& executable, bool enable) {
+    std::filesystem::path entry = std::filesystem::path(AutostartFolder()) / fileName;
+    std::error_code ec;
+    if (!enable) {
+        std::filesystem::remove(entry, ec);
+        return !ec;
+    }
+    for (unsigned char c : executable + displayName) {
+        if (c < 0x20 || c == 0x7F) {
+            return false;
+        }
+    }
+    std::filesystem::create_directories(entry.parent_path(), ec);
+    if (ec) {
+        return false;
+    }
+    std::ofstream out(entry, std::ios::binary | std::ios::trunc);
+    out << "[Desktop Entry]\n"
+        << "Type=Application\n"
+        << "Name=" << displayName << "\n"
+        << "Exec=" << DesktopExecQuote(executable) << "\n"
+        << "X-GNOME-Autostart-enabled=true\n";
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace bd::sys

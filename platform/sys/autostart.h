@@ -1,0 +1,22 @@
+// Autostart at sign-in to the desktop, in place of the registry's Run value:
+// an XDG autostart entry "$XDG_CONFIG_HOME/autostart/<fileName>" (default
+// ~/.config/autostart).
+#pragma once
+
+#include <string>
+
+namespace bd::sys {
+
+// The folder that holds the user's autostart entries.
+std::string AutostartFolder();
+
+// Writes the entry that starts `executable` (an absolute path) with the given
+// display name, or removes it. False when the entry could not be written or
+// removed, or when the path holds a control character.
+bool SetAutostartEntry(const std::string& fileName, const std::string& displayName,
+                       const std::string& executable, bool enable);
+
+// The Exec value for one program path, quoted by the Desktop Entry rules.
+std::string DesktopExecQuote(const std::string& executable);
+
+}  // namespace bd::sys

@@ -1,0 +1,308 @@
+#include "platform/sys/private_profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+namespace bd::sys {
+namespace {
+
+// One lock for every ini file of the process: a read-modify-write must not
+// interleave with another on the same file.
+std::mutex g_profileMutex;
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view Trim(std::string_view text) {
+    size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    size_t last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The file as lines, with what a rewrite must keep: the byte-order mark and
+// the line-end style.
+struct Document {
+    bool bom = false;
+    std::string newline = "\n";
+    std::vector<std::string> lines;
+};
+
+bool ReadDocument(const std::string& path, Document& doc) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    if (text.starts_with(kBom)) {
+        doc.bom = true;
+        text.erase(0, kBom.size());
+    }
+    if (text.find("\r\n") != std::string::npos) {
+        doc.newline = "\r\n";
+    }
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        doc.lines.push_back(std::move(line));
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::string_view> SectionName(std::string_view line) {
+    std::string_view t = Trim(line);
+    if (t.size() < 2 || t.front() != '[') {
+        return std::nullopt;
+    }
+    size_t close = t.find(']');
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return Trim(t.substr(1, close - 1));
+}
+
+bool IsComment(std::string_view line) {
+    std::string_view t = Trim(line);
+    return !t.empty() && (t.front() == ';' || t.front() == '#');
+}
+
+// Key and raw value of a "key=value" line.
+std::optional<std::pair<std::string_view, std::string_view>> KeyValue(std::string_view line) {
+    if (IsComment(line)) {
+        return std::nullopt;
+    }
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::make_pair(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+}
+
+// [begin, end) of the first section with this name; begin is the header line.
+struct Range {
+    size_t begin;
+    size_t end;
+};
+
+std::optional<Range> FindSection(const Document& doc, std::string_view section) {
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        auto name = SectionName(doc.lines[i]);
+        if (name && EqualsNoCase(*name, section)) {
+            size_t end = i + 1;
+            while (end < doc.lines.size() && !SectionName(doc.lines[end])) {
+                ++end;
+            }
+            return Range{i, end};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> FindKey(const Document& doc, const Range& range, std::string_view key) {
+    for (size_t i = range.begin + 1; i < range.end; ++i) {
+        auto kv = KeyValue(doc.lines[i]);
+        if (kv && EqualsNoCase(kv->first, key)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadValue(std::string_view section, std::string_view key,
+                                     const std::string& path) {
+    Document doc;
+    if (!ReadDocument(path, doc)) {
+        return std::nullopt;
+    }
+    auto range = FindSection(doc, section);
+    if (!range) {
+        return std::nullopt;
+    }
+    auto index = FindKey(doc, *range, key);
+    if (!index) {
+        return std::nullopt;
+    }
+    std::string_view value = KeyValue(doc.lines[*index])->second;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value);
+}
+
+bool WriteDocument(const Document& doc, const std::string& path) {
+    std::string text;
+    if (doc.bom) {
+        text += kBom;
+    }
+    for (const auto& line : doc.lines) {
+        text += line;
+        text += doc.newline;
+    }
+    mode_t mode = 0644;
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    }
+    std::string temp = path + ".tmp" + std::to_string(getpid());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) {
+        return false;
+    }
+    size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            close(fd);
+            unlink(temp.c_str());
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (fsync(fd) != 0 || close(fd) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    if (rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Index after the last key or comment line of a section, so new keys join the
+// keys rather than the blank lines that separate sections.
+size_t InsertionPoint(const Document& doc, const Range& range) {
+    size_t at = range.end;
+    while (at > range.begin + 1 && Trim(doc.lines[at - 1]).empty()) {
+        --at;
+    }
+    return at;
+}
+
+}  // namespace
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view fallback, const std::string& path) {
+    std::lock_guard lock(g_profileMutex);
+    if (auto value = ReadValue(section, key, path)) {
+        return *value;
+    }
+    size_t last = fallback.find_last_not_of(' ');
+    return std::string(last == std::string_view::npos ? std::string_view() : fallback.substr(0, last + 1));
+}
+
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int fallback,
+                         const std::string& path) {
+    std::optional<std::string> value;
+    {
+        std::lock_guard lock(g_profileMutex);
+        value = ReadValue(section, key, path);
+    }
+    if (!value) {
+        return fallback;
+    }
+    const char* p = value->c_str();
+    bool negative = false;
+    if (*p == '-' || *p == '+') {
+        negative = *p == '-';
+        ++p;
+    }
+    long long number = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        number = number * 10 + (*p - '0');
+        if (number > 0xFFFFFFFFLL) {
+            number = 0xFFFFFFFFLL;
+        }
+    }
+    return static_cast<int>(negative ? -number : number);
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               const std::optional<std::string_view>& value,
+                               const std::string& path) {
+    std::lock_guard lock(g_profileMutex);
+    Document doc;
+    bool exists = ReadDocument(path, doc);
+    auto range = FindSection(doc, section);
+    if (!value) {
+        if (!range) {
+            return true;
+        }
+        auto index = FindKey(doc, *range, key);
+        if (!index) {
+            return true;
+        }
+        doc.lines.erase(doc.lines.begin() + static_cast<long>(*index));
+        return WriteDocument(doc, path);
+    }
+    std::string line = std::string(key) + "=" + std::string(*value);
+    if (!range) {
+        if (exists && !doc.lines.empty() && !Trim(doc.lines.back()).empty()) {
+            doc.lines.emplace_back();
+        }
+        doc.lines.push_back("[" + std::string(section) + "]");
+        doc.lines.push_back(line);
+    } else if (auto index = FindKey(doc, *range, key)) {
+        // Keep the key as the file spells it.
+        std::string_view old = doc.lines[*index];
+        std::string_view existingKey = Trim(old.substr(0, old.find('=')));
+        doc.lines[*index] = std::string(existingKey) + "=" + std::string(*value);
+    } else {
+        doc.lines.insert(doc.lines.begin() + static_cast<long>(InsertionPoint(doc, *range)), line);
+    }
+    return WriteDocument(doc, path);
+}
+
+bool DeletePrivateProfileSection(std::string_view section, const std::string& path) {
+    std::lock_guard lock(g_profileMutex);
+    Document doc;
+    if (!ReadDocument(path, doc)) {
+        return true;
+    }
+    auto range = FindSection(doc, section);
+    if (!range) {
+        return true;
+    }
+    doc.lines.erase(doc.lines.begin() + static_cast<long>(range->begin),
+                    doc.lines.begin() + static_cast<long>(range->end));
+    return WriteDocument(doc, path);
+}
+
+}  // namespace bd::sys
