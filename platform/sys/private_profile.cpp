@@ -225,7 +225,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
         return *value;
     }
     size_t last = fallback.find_last_not_of(' ');
-    return std::string(last == std::string_view::npos ? std::string_view() : fallback.substr(0, last + 1));
+    return std::string(last == std::string_view::npos ? std::string_view()
+                                                      : fallback.substr(0, last + 1));
 }
 
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int fallback,
