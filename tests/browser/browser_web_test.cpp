@@ -3,6 +3,7 @@
 // the page extension and its sender check, downloads, keys and menus.
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
@@ -86,7 +87,8 @@ protected:
         SetServiceSettings(settings);
         CookieList.Replace({});
         CourseContext.Replace({});
-        SetMainWindowPoster([this](unsigned id, uintptr_t, intptr_t) { mainMessages.push_back(id); });
+        SetMainWindowPoster(
+            [this](unsigned id, uintptr_t, intptr_t) { mainMessages.push_back(id); });
         window.resize(1000, 700);
         window.show();
     }
@@ -102,11 +104,10 @@ protected:
                                            const std::string& url, double zoom = 1.0) {
         auto client = std::make_shared<CBrowserClient>(mode);
         client->delegate = d;
-        client->SetOwnerWindow({&window,
-                                [this](unsigned id, uintptr_t, intptr_t lParam) {
-                                    ownerMessages.emplace_back(id, lParam);
-                                }},
-                               Utf8ToWide(url), zoom);
+        client->SetOwnerWindow(
+            {&window, [this](unsigned id, uintptr_t,
+                             intptr_t lParam) { ownerMessages.emplace_back(id, lParam); }},
+            Utf8ToWide(url), zoom);
         return client;
     }
 
@@ -181,7 +182,7 @@ TEST_F(BrowserWebTest, ChoosingACourseFillsTheContextAndShowsContentOnce) {
     auto client = Client(1, &delegate, list);
     bd::web::Browser* browser = Open(client, list);
     ASSERT_TRUE(WaitTitle(browser, QStringLiteral("选择课程")));
-    EXPECT_EQ(delegate.titles.back(), L"选择课程");
+    ASSERT_TRUE(WaitUntil([&] { return delegate.titles.back() == L"选择课程"; }));
 
     QSignalSpy loads(browser->page(), &QWebEnginePage::loadFinished);
     browser->ExecuteJavaScript(QStringLiteral("document.getElementById('course').click()"));
@@ -202,7 +203,8 @@ TEST_F(BrowserWebTest, ChoosingACourseFillsTheContextAndShowsContentOnce) {
     EXPECT_EQ(c.thirdScreenMode, 1);
 
     // A cloud-file popup never opens; its values are read and the mode moves to 3.
-    const int browsersBefore = static_cast<int>(bd::web::WebEnvironment::Current()->browsers().size());
+    const int browsersBefore =
+        static_cast<int>(bd::web::WebEnvironment::Current()->browsers().size());
     browser->ExecuteJavaScript(QStringLiteral("openCloudFile()"));
     ASSERT_TRUE(WaitUntil([] { return CourseContext.Copy().objectid == L"9"; }));
     EXPECT_EQ(CourseContext.Copy().fileupdate, L"1");
@@ -266,8 +268,8 @@ TEST_F(BrowserWebTest, PendingActionsComeBackAfterTheCoursePageLoads) {
     EXPECT_EQ(Count(WM_ACTION_VOTE), 1);
     EXPECT_EQ(client->pendingAction(), 0);
 
-    const std::pair<int, unsigned> table[] = {{1, WM_ACTION_PPT}, {2, WM_ACTION_MORE},
-                                              {5, WM_ACTION_SIGN}, {6, 0}, {7, 0}, {9, 0}};
+    const std::pair<int, unsigned> table[] = {
+        {1, WM_ACTION_PPT}, {2, WM_ACTION_MORE}, {5, WM_ACTION_SIGN}, {6, 0}, {7, 0}, {9, 0}};
     for (auto [code, message] : table) {
         mainMessages.clear();
         loads.clear();
@@ -325,7 +327,9 @@ TEST_F(BrowserWebTest, ServicePagesReachTheWindowThroughTheExtension) {
         QStringLiteral("cef.foo = 5; [typeof cef.fullScreen(1), typeof cef.showMainUI(123, 456),"
                        " typeof cef.closeScreen('x'), cef.foo, typeof cef.fullScreen(1, 2)]"),
         [&](const QVariant& v) { answer = v; });
-    ASSERT_TRUE(WaitUntil([&] { return delegate.quits == 1 && delegate.fullScreens.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return answer.isValid() && delegate.quits == 1 && delegate.fullScreens.size() == 2;
+    }));
     EXPECT_EQ(answer.toList(),
               (QVariantList{"undefined", "undefined", "undefined", 5, "undefined"}));
     EXPECT_EQ(delegate.fullScreens, (std::vector<int>{1, 1})) << "only the first argument counts";
@@ -359,7 +363,8 @@ TEST_F(BrowserWebTest, OtherOriginsAreRefusedAndEachPageReachesItsOwnWindow) {
 
     outsider->ExecuteJavaScript(
         QStringLiteral("cef.closeScreen(); cef.fullScreen(1); cef.showMainUI('1', '2');"));
-    ASSERT_TRUE(WaitUntil([&] { return debug.text().find("refused showMainUI") != std::string::npos; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return debug.text().find("refused showMainUI") != std::string::npos; }));
     EXPECT_TRUE(other.Empty());
     EXPECT_NE(debug.text().find("refused closeScreen from http://localhost:"), std::string::npos);
 
@@ -434,7 +439,11 @@ TEST_F(BrowserWebTest, TheWindowManagersCloseRequestAsksTheWindowFirst) {
     ASSERT_TRUE(WaitUntil([&] { return browser->focusProxy() != nullptr; }));
     browser->focusProxy()->setFocus();
 
-    window.windowHandle()->close();  // as the window manager asks
+    // What the window manager's request becomes: a spontaneous close event.
+    QCloseEvent request;
+    QSpontaneKeyEvent::setSpontaneous(&request);
+    qApp->notify(&window, &request);  // sendEvent would clear the flag
+    EXPECT_FALSE(request.isAccepted());
     EXPECT_EQ(delegate.closeKeys, 1);
     EXPECT_TRUE(window.isVisible()) << "the window decides";
 
@@ -453,8 +462,7 @@ TEST_F(BrowserWebTest, TitlesZoomAndPopups) {
     EXPECT_NEAR(browser->page()->zoomFactor(), 1.44, 1e-6);
 
     browser->LoadUrl(QUrl(QString::fromStdString(Url("/classroomActive/teachList?x=1"))));
-    ASSERT_TRUE(WaitTitle(browser, QStringLiteral("课堂")));
-    EXPECT_EQ(delegate.titles.back(), L"课堂");
+    ASSERT_TRUE(WaitUntil([&] { return delegate.titles.back() == L"课堂"; }));
     EXPECT_NEAR(browser->page()->zoomFactor(), 1.44, 1e-6) << "applied again after navigation";
 
     // A popup that opens is served by the same client but is not the main browser.

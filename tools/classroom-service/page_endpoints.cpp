@@ -1,5 +1,6 @@
 #include "tools/classroom-service/page_endpoints.h"
 
+#include <cstdio>
 #include <string>
 
 #include "tools/classroom-service/classroom_service.h"
@@ -33,6 +34,21 @@ std::string Escape(const std::string& text) {
                 break;
             default:
                 out += c;
+        }
+    }
+    return out;
+}
+
+// Text inside a single-quoted script string.
+std::string ScriptString(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\'' || c == '\\' || c == '<' || c == '\n' || c == '\r') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
         }
     }
     return out;
@@ -74,9 +90,10 @@ void RegisterPageEndpoints(ClassroomService& service) {
     });
     // A course's start page moves on to the activity list at once.
     service.Handle("/classroom/teaIndex", [](const ReceivedRequest& request) {
-        return Html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>课堂</title>"
-                    "<script>location.replace('/classroomActive/teachList?" +
-                    Escape(RawQuery(request)) + "');</script></head><body></body></html>");
+        return Html(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>课堂</title>"
+            "<script>location.replace('/classroomActive/teachList?" +
+            ScriptString(RawQuery(request)) + "');</script></head><body></body></html>");
     });
     service.Handle("/classroomActive/teachList", [](const ReceivedRequest&) {
         return Html(R"HTML(<!DOCTYPE html>
@@ -88,8 +105,9 @@ function openPopup(url) { window.open(url); }
 )HTML");
     });
     service.Handle("/cloud/padCloudDetial", [](const ReceivedRequest&) {
-        return Html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>云盘</title>"
-                    "</head><body>cloud file</body></html>");
+        return Html(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>云盘</title>"
+            "</head><body>cloud file</body></html>");
     });
     // The course-begin page: the course page, announcing its course in cookies.
     service.Handle("/course/begin", [&service](const ReceivedRequest& request) {
@@ -124,8 +142,9 @@ function openPopup(url) { window.open(url); }
         return answer;
     });
     service.Handle("/pages/titled", [](const ReceivedRequest&) {
-        return Html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>课堂标题</title>"
-                    "</head><body>titled</body></html>");
+        return Html(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>课堂标题</title>"
+            "</head><body>titled</body></html>");
     });
     service.Handle("/pages/untitled", [](const ReceivedRequest&) {
         return Html("<!DOCTYPE html><html><head></head><body>untitled</body></html>");
@@ -151,8 +170,9 @@ document.title = 'returned:' + typeof result + ':' + (window.cef === page);
     });
     // A plain page of the service for script tests.
     service.Handle("/pages/plain", [](const ReceivedRequest&) {
-        return Html("<!DOCTYPE html><html><head><title>plain</title></head>"
-                    "<body>plain</body></html>");
+        return Html(
+            "<!DOCTYPE html><html><head><title>plain</title></head>"
+            "<body>plain</body></html>");
     });
 }
 
