@@ -212,8 +212,8 @@ bool Browser::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == watchedWindow_ && event->type() == QEvent::Close) {
-        return FilterClose(event);
+    if (watched == watchedWindow_) {
+        return event->type() == QEvent::Close && FilterClose(event);
     }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         // Once the page's own widget takes the keys, a key that it passes up to

@@ -11,10 +11,14 @@ TEST(CImpIDispatch, LooksUpTheFirstNameExactly) {
         const wchar_t* name;
         long id;
     };
-    const Case cases[] = {{L"CB_IsOurCustomBrowser", 1},       {L"CB_Close", 2},
-                          {L"CB_CustomFunction", 3},           {L"CB_CustomFunctionWithParams", 4},
-                          {L"CB_CustomFunctionAdd", 5},        {L"CB_ShowModalDialog", 6},
-                          {L"CB_ShowModelessDialog", 7},       {L"cb_close", -1},
+    const Case cases[] = {{L"CB_IsOurCustomBrowser", 1},
+                          {L"CB_Close", 2},
+                          {L"CB_CustomFunction", 3},
+                          {L"CB_CustomFunctionWithParams", 4},
+                          {L"CB_CustomFunctionAdd", 5},
+                          {L"CB_ShowModalDialog", 6},
+                          {L"CB_ShowModelessDialog", 7},
+                          {L"cb_close", -1},
                           {L"CB_Close ", -1}};
     for (const Case& c : cases) {
         std::vector<long> ids;
@@ -53,7 +57,8 @@ TEST(CImpIDispatch, AnswersTrueAndOnlyCloseActs) {
 TEST(CImpIDispatch, InterfacesAndCounts) {
     CImpIDispatch dispatch;
     CImpIDispatch* out = nullptr;
-    EXPECT_EQ(dispatch.QueryInterface(CImpIDispatch::Interface::Dispatch, &out), CImpIDispatch::kOk);
+    EXPECT_EQ(dispatch.QueryInterface(CImpIDispatch::Interface::Dispatch, &out),
+              CImpIDispatch::kOk);
     EXPECT_EQ(out, &dispatch);
     EXPECT_EQ(dispatch.QueryInterface(CImpIDispatch::Interface::Other, &out),
               CImpIDispatch::kNoInterface);

@@ -26,7 +26,10 @@ TEST(IsExecutableDownload, ProgramsScriptsLaunchersAndInstallers) {
         {"app.desktop", "[Desktop Entry]", false, true},
         {"tool.AppImage", "x", false, true},
         {"package.deb", "!<arch>", false, true},
-        {"noext", "\x7f" "ELF\x02", false, true},
+        {"noext",
+         "\x7f"
+         "ELF\x02",
+         false, true},
         {"script", "#!/bin/sh\n", false, true},
         {"marked.pdf", "%PDF", true, true},
     };

@@ -37,9 +37,14 @@ TEST(DecideLoadEnd, PendingActionsEndOnTheCoursePage) {
         int code;
         unsigned message;
     };
-    const Case cases[] = {{1, WM_ACTION_PPT},  {2, WM_ACTION_MORE}, {5, WM_ACTION_SIGN},
-                          {8, WM_ACTION_VOTE}, {6, 0},              {7, 0},
-                          {9, 0},              {3, 0}};
+    const Case cases[] = {{1, WM_ACTION_PPT},
+                          {2, WM_ACTION_MORE},
+                          {5, WM_ACTION_SIGN},
+                          {8, WM_ACTION_VOTE},
+                          {6, 0},
+                          {7, 0},
+                          {9, 0},
+                          {3, 0}};
     for (const Case& c : cases) {
         LoadEndInput input;
         input.address = begin;
