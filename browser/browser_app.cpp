@@ -48,11 +48,12 @@ bool CCefBrowserApp::Initialize(const ServiceSettings& settings) {
     bd::web::EnvironmentOptions options;
     options.userAgent = QString::fromStdString(BrowserUserAgent(settings.appToken));
     environment_ = std::make_unique<bd::web::WebEnvironment>(options);
-    environment_->SetExtension(
+    const bool registered = environment_->SetExtension(
         QString::fromUtf8(kCefExtensionSource),
         [this](bd::web::Browser* caller, const QString& name, const QJsonArray& arguments) {
             OnExtensionCall(caller, name, arguments);
         });
+    bd::sys::DebugOutput(registered ? "OnContextCreated" : "registerExtension v8 failed!\r\n");
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 // Page ids and actions posted to the main dialog, and the windows' own messages.
+// (4824 and 4825 have no name; the main dialog ignores them.)
 constexpr unsigned WM_SHOW_LOGIN = 0x10E4;            // 4324
 constexpr unsigned WM_OPEN_TOOLBAR = 0x10E5;          // 4325
 constexpr unsigned WM_OPEN_SKYCLOUD = 0x10E9;         // 4329
@@ -39,8 +40,6 @@ constexpr unsigned WM_START_WORKER = 0x121A;          // 4634
 constexpr unsigned WM_REOPEN_SIZED = 0x121B;          // 4635
 constexpr unsigned WM_LOAD_COOKIES = 0x121C;          // 4636
 constexpr unsigned WM_REFRESH_TITLE = 0x1275;         // 4725
-constexpr unsigned WM_IGNORED_12D8 = 0x12D8;          // 4824, no name, ignored
-constexpr unsigned WM_IGNORED_12D9 = 0x12D9;          // 4825, no name, ignored
 constexpr unsigned WM_PAGE_JOB = 0x12DA;              // 4826
 constexpr unsigned WM_WINDOW_CLOSED = 0x12DB;         // 4827
 constexpr unsigned WM_OPEN_QR_LOGIN = 0x12E4;         // 4836

@@ -19,6 +19,10 @@ QString ChannelLibrary() {
 
 }  // namespace
 
+bool ChannelLibraryAvailable() {
+    return !ChannelLibrary().isEmpty();
+}
+
 QString BuildExtensionScript(const QString& extensionSource) {
     // The channel may not be installed yet when the document is created, so the
     // connection is retried for a while; calls wait in the queue meanwhile.

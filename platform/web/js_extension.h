@@ -20,6 +20,8 @@ inline constexpr const char* kNativeObjectName = "bdNative";
 // native(name, argumentsArray). Everything but the extension's own globals
 // stays inside one function scope.
 QString BuildExtensionScript(const QString& extensionSource);
+// Whether Qt's web channel script library can be read.
+bool ChannelLibraryAvailable();
 
 class ExtensionBridge : public QObject {
     Q_OBJECT

@@ -144,8 +144,11 @@ void WebEnvironment::ReleaseWaiters() {
     }
 }
 
-void WebEnvironment::SetExtension(const QString& source, ExtensionHandler handler) {
+bool WebEnvironment::SetExtension(const QString& source, ExtensionHandler handler) {
     extension_ = std::move(handler);
+    if (!ChannelLibraryAvailable()) {
+        return false;
+    }
     QWebEngineScriptCollection* scripts = profile_->scripts();
     for (const QWebEngineScript& old : scripts->find(QStringLiteral("bd-extension"))) {
         scripts->remove(old);
@@ -157,6 +160,7 @@ void WebEnvironment::SetExtension(const QString& source, ExtensionHandler handle
     script.setRunsOnSubFrames(false);  // the channel serves the main frame only
     script.setSourceCode(BuildExtensionScript(source));
     scripts->insert(script);
+    return true;
 }
 
 void WebEnvironment::DeliverExtensionCall(Browser* caller, const QString& name,

@@ -61,7 +61,8 @@ public:
     // The script extension: `source` runs in every page's main frame before the
     // page's own scripts and may call native(name, argumentsArray); each call
     // reaches `handler` with the calling browser.
-    void SetExtension(const QString& source, ExtensionHandler handler);
+    // False when the channel's script library is missing (pages then get no extension).
+    bool SetExtension(const QString& source, ExtensionHandler handler);
     void DeliverExtensionCall(Browser* caller, const QString& name, const QJsonArray& arguments);
 
     // Every live browser (the environment closes what is left at its end).
