@@ -7,7 +7,9 @@ CUserinfoManager::CUserinfoManager() {
     log_.SetLogFileName(L"UserinfoLog.txt");
 }
 
-CUserinfoManager::~CUserinfoManager() { delegate_ = nullptr; }
+CUserinfoManager::~CUserinfoManager() {
+    delegate_ = nullptr;
+}
 
 int ParseUserInfoJson(std::string json, std::wstring& userName, std::wstring& password,
                       std::wstring& fid) {
