@@ -24,14 +24,16 @@ TEST_P(TextConvertRoundTrip, WideAndUtf8AgreeBothWays) {
     EXPECT_EQ(*viaIconv, c.utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextConvertRoundTrip,
-    testing::Values(RoundTrip{"Empty", L"", ""}, RoundTrip{"Ascii", L"abc", "abc"},
-                    RoundTrip{"Chinese", L"课堂", "\xE8\xAF\xBE\xE5\xA0\x82"},
-                    // Outside the Basic Multilingual Plane: converts whole.
-                    RoundTrip{"ExtensionB", L"a\U00020BB7b", "a\xF0\xA0\xAE\xB7" "b"},
-                    RoundTrip{"Emoji", L"\U0001F600", "\xF0\x9F\x98\x80"}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextConvertRoundTrip,
+                         testing::Values(RoundTrip{"Empty", L"", ""},
+                                         RoundTrip{"Ascii", L"abc", "abc"},
+                                         RoundTrip{"Chinese", L"课堂", "\xE8\xAF\xBE\xE5\xA0\x82"},
+                                         // Outside the Basic Multilingual Plane: converts whole.
+                                         RoundTrip{"ExtensionB", L"a\U00020BB7b",
+                                                   "a\xF0\xA0\xAE\xB7"
+                                                   "b"},
+                                         RoundTrip{"Emoji", L"\U0001F600", "\xF0\x9F\x98\x80"}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(TextConvert, NullInputGivesEmptyText) {
     EXPECT_EQ(WideToAnsi(static_cast<const wchar_t*>(nullptr)), "");
@@ -40,12 +42,16 @@ TEST(TextConvert, NullInputGivesEmptyText) {
 }
 
 TEST(TextConvert, InvalidInputBecomesReplacementCharacterNotACut) {
-    EXPECT_EQ(Utf8ToWide("a\xFF" "b"), L"a\uFFFDb");
+    EXPECT_EQ(Utf8ToWide("a\xFF"
+                         "b"),
+              L"a\uFFFDb");
     EXPECT_EQ(Utf8ToWide("ab\xE4"), L"ab\uFFFD");
     std::wstring loneSurrogate = L"a";
     loneSurrogate.push_back(static_cast<wchar_t>(0xD800));
     loneSurrogate += L"b";
-    EXPECT_EQ(WideToUtf8(loneSurrogate), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(WideToUtf8(loneSurrogate),
+              "a\xEF\xBF\xBD"
+              "b");
     // The iconv form reports the failure instead of an empty success.
     EXPECT_FALSE(WideToUtf8Iconv(loneSurrogate).has_value());
 }
