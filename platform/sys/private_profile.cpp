@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -53,17 +51,35 @@ struct Document {
 
 enum class ReadResult { Read, Missing, Unreadable };
 
+// Whole-file read with POSIX calls: a folder or an unreadable file at the
+// path is reported, not thrown.
 ReadResult ReadDocument(const std::string& path, Document& doc) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        struct stat st {};
-        return (stat(path.c_str(), &st) != 0 && errno == ENOENT) ? ReadResult::Missing
-                                                                 : ReadResult::Unreadable;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
         return ReadResult::Unreadable;
     }
+    std::string text;
+    char chunk[8192];
+    while (true) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            close(fd);
+            return ReadResult::Unreadable;
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(chunk, static_cast<size_t>(n));
+    }
+    close(fd);
     if (text.starts_with(kBom)) {
         doc.bom = true;
         text.erase(0, kBom.size());
