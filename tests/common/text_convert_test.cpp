@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextConvertRoundTrip,
                                                    "a\xF0\xA0\xAE\xB7"
                                                    "b"},
                                          RoundTrip{"Emoji", L"\U0001F600", "\xF0\x9F\x98\x80"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(TextConvert, NullInputGivesEmptyText) {
     EXPECT_EQ(WideToAnsi(static_cast<const wchar_t*>(nullptr)), "");
