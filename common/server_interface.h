@@ -26,6 +26,7 @@
 
 #include "common/curl_policy.h"
 #include "common/log_file.h"
+#include "common/login_store_cipher.h"
 
 struct ServiceSettings;
 
@@ -148,6 +149,15 @@ public:
     // 16 a failed write or any other failure (the file left empty).
     int DownloadFile(std::string url, std::string path);
 
+    // --- Remembered login (UI thread only) ---------------------------------
+
+    // The hexadecimal cipher text of one line into cipherBuffer; the number of
+    // bytes, or -1 for an over-long line.
+    int HexTextToBytes(const char* text);
+    // One remembered-login line decrypted with a key text; false (plainText
+    // untouched) for an empty or over-long line.
+    bool DesDecryptString(std::string cipherText, const char* keyText, std::string& plainText);
+
     // --- Tests -------------------------------------------------------------
 
     // Shortens the connect and total time limits (20 s each by default).
@@ -170,7 +180,7 @@ private:
     void SealCookieJar() const;
 
     std::atomic<int> uid{0};
-    std::array<unsigned char, 8192> cipherBuffer{};
+    CipherBuffer cipherBuffer{};
     static thread_local std::wstring errorText;
     std::string cookieFilePath;
     CLogFile log;
