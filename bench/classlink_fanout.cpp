@@ -1,5 +1,7 @@
 // Fan-out of one command to many device stand-ins on loopback, some of them
-// stalled (they accept but never read, with the send buffer already full).
+// stalled (they accept but never read, with the send buffer already full). The
+// command is a share-screen frame far larger than the little room the kernel
+// still frees for a stalled peer, so those workers really wait.
 // Prints the wall time of one parallel send pass beside the time limit and
 // beside sending to the same devices one by one, each under the same limit.
 //
@@ -80,12 +82,16 @@ int main(int argc, char** argv) {
     CmdLinkOptions options;
     options.timeLimit = std::chrono::milliseconds(limitMs);
     CTeacherCmdLink link(options);
+    const std::string shareText(256 * 1024, 's');
+    link.SetShareText(shareText);
+    std::vector<int> sockets;
     for (int i = 0; i < count; ++i) {
         link.AddClient(devices[static_cast<std::size_t>(i)].fd, {i + 1, L"", L""});
+        sockets.push_back(devices[static_cast<std::size_t>(i)].fd);
     }
 
     const auto passStart = Clock::now();
-    link.TeacherSendCMDToAll();
+    link.TeacherSendCMDInfo(sockets, CMD_SHARE_SCREEN);
     const double parallel = Milliseconds(Clock::now() - passStart);
 
     int delivered = 0;
@@ -100,7 +106,7 @@ int main(int argc, char** argv) {
     // One device per pass: every stalled device holds the caller for the limit.
     const auto serialStart = Clock::now();
     for (const Device& d : devices) {
-        link.TeacherSendCMDInfo({d.fd}, CMD_BROADCAST);
+        link.TeacherSendCMDInfo({d.fd}, CMD_SHARE_SCREEN);
     }
     const double oneByOne = Milliseconds(Clock::now() - serialStart);
 
@@ -110,7 +116,10 @@ int main(int argc, char** argv) {
     const bool drained = CTeacherCmdLink::WaitForAllWorkers(std::chrono::seconds(30));
     int complete = 0;
     for (Device& d : devices) {
-        complete += d.standIn->WaitForBytes(d.filler + 16, std::chrono::seconds(5)) ? 1 : 0;
+        complete +=
+            d.standIn->WaitForBytes(d.filler + 2 * (8 + shareText.size()), std::chrono::seconds(5))
+                ? 1
+                : 0;
         ::close(d.fd);
     }
 

@@ -47,7 +47,8 @@ std::string Delivered(const FakeDevice& device, int& fd) {
 }
 
 // A device that takes nothing, and a client socket to it whose send buffer is
-// already full: the next frame blocks in send until the device reads.
+// already full. The kernel still frees a little room after that, so a frame
+// that must block is far larger than that slack (kStallingText).
 struct StalledDevice {
     StalledDevice() : device({.receiveBuffer = 4096, .reading = false}) {
         fd = bdtest::ConnectTo(device, 4096);
@@ -63,6 +64,17 @@ struct StalledDevice {
     std::size_t filler = 0;
 };
 
+std::string Repeat(std::size_t n) {
+    std::string text(n, ' ');
+    for (std::size_t i = 0; i < n; ++i) {
+        text[i] = static_cast<char>('a' + i % 26);
+    }
+    return text;
+}
+
+const std::string kStallingText = Repeat(256 * 1024);
+const std::string kStallingFrame = WireBytes({0x04, 0, 0, 0, 0, 0, 0x04, 0}) + kStallingText;
+
 class LinkNetTest : public testing::Test {
 protected:
     ~LinkNetTest() override { EXPECT_TRUE(CTeacherCmdLink::WaitForAllWorkers(kWait)); }
@@ -74,14 +86,6 @@ struct FrameCase {
     std::function<int(CTeacherCmdLink&, int fd)> send;
     std::string wire;
 };
-
-std::string Repeat(std::size_t n) {
-    std::string text(n, ' ');
-    for (std::size_t i = 0; i < n; ++i) {
-        text[i] = static_cast<char>('a' + i % 26);
-    }
-    return text;
-}
 
 TEST_F(LinkNetTest, EachCommandPutsItsExactFrameOnTheWire) {
     bdtest::TempDir web;
@@ -267,23 +271,24 @@ TEST_F(LinkNetTest, StalledDeviceEndsThePassAtTheLimitAndTheOthersGetTheirFrame)
     for (const int fd : {fd1, stalled.fd, fd2}) {
         link.AddClient(fd, {fd, L"", L""});
     }
+    link.SetShareText(kStallingText);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(link.TeacherSendCMDToAll(), 0);
+    EXPECT_EQ(link.TeacherSendCMDInfo({fd1, stalled.fd, fd2}, 4), 0);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, 300ms);
     EXPECT_LT(took, 3000ms);
     EXPECT_EQ(link.ClientStatus(fd1), 5);
     EXPECT_EQ(link.ClientStatus(fd2), 5);
     EXPECT_EQ(link.ClientStatus(stalled.fd), 0);
-    EXPECT_EQ(Hex(Delivered(first, fd1)), Hex(kBroadcast));
-    EXPECT_EQ(Hex(Delivered(second, fd2)), Hex(kBroadcast));
+    EXPECT_EQ(Hex(Delivered(first, fd1)), Hex(kStallingFrame));
+    EXPECT_EQ(Hex(Delivered(second, fd2)), Hex(kStallingFrame));
 
     // The late worker finishes its frame once the device reads.
     stalled.device.StartReading();
     ASSERT_TRUE(CTeacherCmdLink::WaitForAllWorkers(kWait));
     EXPECT_EQ(link.ClientStatus(stalled.fd), 5);
-    ASSERT_TRUE(stalled.device.WaitForBytes(stalled.filler + 8, kWait));
-    EXPECT_EQ(Hex(stalled.device.Bytes().substr(stalled.filler)), Hex(kBroadcast));
+    ASSERT_TRUE(stalled.device.WaitForBytes(stalled.filler + kStallingFrame.size(), kWait));
+    EXPECT_EQ(Hex(stalled.device.Bytes().substr(stalled.filler)), Hex(kStallingFrame));
 }
 
 TEST_F(LinkNetTest, LinkCanGoWhileAWorkerIsStillSending) {
@@ -291,14 +296,13 @@ TEST_F(LinkNetTest, LinkCanGoWhileAWorkerIsStillSending) {
     ASSERT_GT(stalled.filler, 0u);
     auto link = std::make_unique<CTeacherCmdLink>(Options(100ms));
     link->AddClient(stalled.fd, {1, L"", L""});
-    link->SetShareText("0123456789");
+    link->SetShareText(kStallingText);
     EXPECT_EQ(link->TeacherSendCMDInfo({stalled.fd}, 4), 0);
     link.reset();
     stalled.device.StartReading();
     ASSERT_TRUE(CTeacherCmdLink::WaitForAllWorkers(kWait));
-    ASSERT_TRUE(stalled.device.WaitForBytes(stalled.filler + 18, kWait));
-    EXPECT_EQ(Hex(stalled.device.Bytes().substr(stalled.filler)),
-              Hex(WireBytes({0x04, 0, 0, 0, 0x0A, 0, 0, 0}) + "0123456789"));
+    ASSERT_TRUE(stalled.device.WaitForBytes(stalled.filler + kStallingFrame.size(), kWait));
+    EXPECT_EQ(Hex(stalled.device.Bytes().substr(stalled.filler)), Hex(kStallingFrame));
     EXPECT_EQ(Count(debug_.text(), "sendata json success!"), 1u);
 }
 
