@@ -10,6 +10,11 @@ struct RoundTrip {
     const char* utf8;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextConvertRoundTrip : public testing::TestWithParam<RoundTrip> {};
 
 TEST_P(TextConvertRoundTrip, WideAndUtf8AgreeBothWays) {
