@@ -67,7 +67,10 @@ TEST(TextConvert, LegacyCodePageDecodes) {
     EXPECT_EQ(*gbk, L"课堂");
     EXPECT_FALSE(CodePageToWide("x", "NO-SUCH-CODEPAGE").has_value());
     // Bytes the code page lacks, and a lead byte cut off at the end.
-    EXPECT_EQ(CodePageToWide("a\xFF" "b", "GBK"), L"a\uFFFDb");
+    EXPECT_EQ(CodePageToWide("a\xFF"
+                             "b",
+                             "GBK"),
+              L"a\uFFFDb");
     EXPECT_EQ(CodePageToWide("a\xBF", "GBK"), L"a\uFFFD");
 }
 
