@@ -2,45 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "common/service_settings.h"
 #include "platform/sys/autostart.h"
 #include "platform/sys/program_folder.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 class SetAutoStartTest : public testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
-            previous_ = old;
-        }
-        config_ = dir_.path() / "my config 100%";
-        setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    SetAutoStartTest() {
         ServiceSettings s;
         s.autostartFileName = "brightdesk-test.desktop";
         SetServiceSettings(s);
-        entry_ = config_ / "autostart" / "brightdesk-test.desktop";
     }
-    void TearDown() override {
-        if (previous_) {
-            setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
-        } else {
-            unsetenv("XDG_CONFIG_HOME");
-        }
-        SetServiceSettings({});
-    }
+    ~SetAutoStartTest() override { SetServiceSettings({}); }
 
     std::string Entry() const { return dir_.Read(std::filesystem::relative(entry_, dir_.path())); }
 
     bdtest::TempDir dir_;
-    std::filesystem::path config_;
-    std::filesystem::path entry_;
-    std::optional<std::string> previous_;
+    std::filesystem::path config_ = dir_.path() / "my config 100%";
+    std::filesystem::path entry_ = config_ / "autostart" / "brightdesk-test.desktop";
+    bdtest::ScopedEnv configEnv_{"XDG_CONFIG_HOME", config_.string()};
 };
 
 TEST_F(SetAutoStartTest, ModeOneAddsModeZeroRemovesOtherModesChangeNothing) {

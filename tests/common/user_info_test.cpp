@@ -60,6 +60,18 @@ TEST(ParseUserInfoJson, DeepNestingDoesNotExhaustTheStack) {
     EXPECT_EQ(ParseUserInfoJson(open, name, password, fid), 1);
 }
 
+TEST(WipeLaunchArgument, LeavesNoByteOfThePassword) {
+    char argument[] = R"({"userName":"t01","psw":"secret","fid":"1"})";
+    std::wstring name, password, fid;
+    ASSERT_EQ(ParseUserInfoJson(argument, name, password, fid), 0);
+    WipeLaunchArgument(argument);
+    EXPECT_EQ(password, L"secret") << "the parsed copy stays";
+    for (char c : argument) {
+        ASSERT_EQ(c, '\0');
+    }
+    WipeLaunchArgument(nullptr);
+}
+
 TEST(CUserinfoManager, StartsEmptyWithItsLogFolder) {
     bdtest::ScopedProgramFolder folder;
     CUserinfoManager store;

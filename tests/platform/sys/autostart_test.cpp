@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace bd::sys {
@@ -34,25 +33,11 @@ TEST(DesktopExecQuote, QuotesAndEscapesByTheDesktopEntryRules) {
 
 class AutostartEntryTest : public testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
-            previous_ = old;
-        }
-        config_ = dir_.path() / "my config 100%";
-        setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-    }
-    void TearDown() override {
-        if (previous_) {
-            setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
-        } else {
-            unsetenv("XDG_CONFIG_HOME");
-        }
-    }
     std::filesystem::path Entry() const { return config_ / "autostart" / "bd.desktop"; }
 
     bdtest::TempDir dir_;
-    std::filesystem::path config_;
-    std::optional<std::string> previous_;
+    std::filesystem::path config_ = dir_.path() / "my config 100%";
+    bdtest::ScopedEnv configEnv_{"XDG_CONFIG_HOME", config_.string()};
 };
 
 TEST_F(AutostartEntryTest, WritesAndRemovesTheEntry) {
@@ -92,21 +77,14 @@ TEST_F(AutostartEntryTest, RefusesWhatCouldNotStartTheProgram) {
 }
 
 TEST_F(AutostartEntryTest, WithoutXdgConfigHomeUsesTheHomeFolder) {
-    unsetenv("XDG_CONFIG_HOME");
-    std::optional<std::string> home;
-    if (const char* old = std::getenv("HOME")) {
-        home = old;
+    bdtest::ScopedEnv home("HOME", dir_.path().string());
+    {
+        bdtest::ScopedEnv unset("XDG_CONFIG_HOME", std::nullopt);
+        EXPECT_EQ(AutostartFolder(), dir_.str() + ".config/autostart/");
     }
-    setenv("HOME", dir_.path().c_str(), 1);
-    EXPECT_EQ(AutostartFolder(), dir_.str() + ".config/autostart/");
-    setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    bdtest::ScopedEnv relative("XDG_CONFIG_HOME", "relative/config");
     EXPECT_EQ(AutostartFolder(), dir_.str() + ".config/autostart/")
         << "a relative value is ignored";
-    if (home) {
-        setenv("HOME", home->c_str(), 1);
-    } else {
-        unsetenv("HOME");
-    }
 }
 
 }  // namespace
