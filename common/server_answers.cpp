@@ -13,7 +13,7 @@ namespace {
 
 constexpr const wchar_t* kParseFailed = L"数据解析失败";
 
-// An object document, or nullopt when the text is not a JSON object.
+// Parses the answer; false when it is not a JSON object.
 bool ParseObject(const std::string& answer, rapidjson::Document& doc) {
     doc.Parse<rapidjson::kParseIterativeFlag>(answer.data(), answer.size());
     return !doc.HasParseError() && doc.IsObject();
