@@ -37,6 +37,11 @@ struct ServiceSettings {
     // [Autostart]
     std::string autostartFileName = "brightdesk.desktop";  // FileName
 
+    // [ClassLink]: the command link to the class's devices.
+    int devicePort = 7003;          // DevicePort
+    int deviceTimeLimitMs = 10000;  // TimeLimitMs: common limit of one send pass
+    std::string webDataFolder;      // WebDataFolder: holds "nginx/www" (empty: none)
+
     // The long user agent: the client id in place of "%d", then the token.
     std::string LongUserAgent() const;
 };

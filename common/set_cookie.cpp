@@ -1,4 +1,5 @@
-#include <cstring>
+#include <strings.h>
+
 #include <string_view>
 
 #include "common/cookie_record.h"

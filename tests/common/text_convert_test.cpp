@@ -10,6 +10,11 @@ struct RoundTrip {
     const char* utf8;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextConvertRoundTrip : public testing::TestWithParam<RoundTrip> {};
 
 TEST_P(TextConvertRoundTrip, WideAndUtf8AgreeBothWays) {
@@ -33,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, TextConvertRoundTrip,
                                                    "a\xF0\xA0\xAE\xB7"
                                                    "b"},
                                          RoundTrip{"Emoji", L"\U0001F600", "\xF0\x9F\x98\x80"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(TextConvert, NullInputGivesEmptyText) {
     EXPECT_EQ(WideToAnsi(static_cast<const wchar_t*>(nullptr)), "");
@@ -61,6 +66,12 @@ TEST(TextConvert, LegacyCodePageDecodes) {
     ASSERT_TRUE(gbk.has_value());
     EXPECT_EQ(*gbk, L"课堂");
     EXPECT_FALSE(CodePageToWide("x", "NO-SUCH-CODEPAGE").has_value());
+    // Bytes the code page lacks, and a lead byte cut off at the end.
+    EXPECT_EQ(CodePageToWide("a\xFF"
+                             "b",
+                             "GBK"),
+              L"a\uFFFDb");
+    EXPECT_EQ(CodePageToWide("a\xBF", "GBK"), L"a\uFFFD");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <strings.h>
 
+#include <atomic>
 #include <filesystem>
 
 #include "tools/classroom-service/endpoints.h"
@@ -126,7 +127,16 @@ bool ClassroomService::Start() {
         std::lock_guard lock(mutex_);
         stopping_ = false;
     }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    auto listening = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([this, listening] {
+        server_->listen_after_bind();
+        *listening = true;
+    });
+    // A stop before the loop runs would be lost and leave the loop running
+    // for ever; the library offers no ready event, so look until it runs.
+    while (!server_->is_running() && !*listening) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 
