@@ -365,7 +365,7 @@ TEST_F(BrowserWebTest, ACallBeforeTheChannelIsUpStillArrives) {
     bd::web::Browser* browser = Open(client, url);
     ASSERT_TRUE(WaitUntil([&] { return !delegate.fullScreens.empty(); }));
     EXPECT_EQ(delegate.fullScreens, std::vector<int>{1});
-    EXPECT_EQ(browser->page()->title(), QStringLiteral("returned:undefined:true"));
+    EXPECT_TRUE(WaitTitle(browser, QStringLiteral("returned:undefined:true")));
 }
 
 TEST_F(BrowserWebTest, OtherOriginsAreRefusedAndEachPageReachesItsOwnWindow) {
