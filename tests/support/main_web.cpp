@@ -7,9 +7,11 @@
 #include <cstdlib>
 
 #include "platform/web/web_environment.h"
+#include "tests/support/test_process.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    bdtest::PrepareTestProcess();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     bd::web::WebEnvironment::PrepareProcess(
         {QStringLiteral("--no-proxy-server"), QStringLiteral("--disable-background-networking"),
