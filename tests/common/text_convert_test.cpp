@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Outside the Basic Multilingual Plane: converts whole.
                     RoundTrip{"ExtensionB", L"a\U00020BB7b", "a\xF0\xA0\xAE\xB7" "b"},
                     RoundTrip{"Emoji", L"\U0001F600", "\xF0\x9F\x98\x80"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(TextConvert, NullInputGivesEmptyText) {
     EXPECT_EQ(WideToAnsi(static_cast<const wchar_t*>(nullptr)), "");
