@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    setenv("BD_SOURCE_DIR", BD_SOURCE_DIR_DEFAULT, 0);
+    setenv("BD_BINARY_DIR", BD_BINARY_DIR_DEFAULT, 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
