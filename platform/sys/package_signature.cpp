@@ -344,6 +344,9 @@ bool SignPackage(const std::string& inputPath, const std::string& outputPath,
         EVP_DigestSign(ctx.get(), trailer, &signatureLength, message.data(), message.size()) != 1 ||
         signatureLength != kSignatureSize) {
         SetError(error, "signing failed");
+        if (!inPlace) {
+            unlink(temp.c_str());
+        }
         return false;
     }
     PutLittleEndian64(trailer + kSignatureSize, size);
