@@ -29,7 +29,7 @@ void SetLogClock(LogClock clock) {
 
 LogTime ToLogTime(std::chrono::system_clock::time_point when) {
     using namespace std::chrono;
-    auto local = time_point_cast<milliseconds>(when) + hours(8);
+    auto local = floor<milliseconds>(when) + hours(8);
     auto day = floor<days>(local);
     year_month_day ymd{day};
     hh_mm_ss time{local - day};

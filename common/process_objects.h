@@ -48,7 +48,7 @@ extern std::mutex unitDbLock;
 extern std::mutex clientSelectionLock;
 
 // Plain values, written on the UI thread and read anywhere.
-extern std::atomic<bool> DebugLoggingEnabled;   // [ConfigInfo] Debug of Configure.ini
-extern std::atomic<int> FirstActivityServer;    // 1: the first activity server, 0: the second
+extern std::atomic<bool> DebugLoggingEnabled;  // [ConfigInfo] Debug of Configure.ini
+extern std::atomic<int> FirstActivityServer;   // 1: the first activity server, 0: the second
 extern std::atomic<int> ThirdScreenMode;
 extern std::atomic<int> MultiScreenMode;

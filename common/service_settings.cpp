@@ -46,9 +46,9 @@ ServiceSettings LoadServiceSettings(const std::string& iniPath) {
     Read(s.loginStoreKey2, "LoginStore", "Key2", iniPath);
     Read(s.loginStoreCodePage, "LoginStore", "CodePage", iniPath);
     Read(s.autostartFileName, "Autostart", "FileName", iniPath);
-    for (std::string* server : {&s.qrLoginServer, &s.passwordLoginServer, &s.mainServer,
-                                &s.activityServer1, &s.activityServer2, &s.courseServer,
-                                &s.appsServer, &s.crashServer}) {
+    for (std::string* server :
+         {&s.qrLoginServer, &s.passwordLoginServer, &s.mainServer, &s.activityServer1,
+          &s.activityServer2, &s.courseServer, &s.appsServer, &s.crashServer}) {
         while (!server->empty() && server->back() == '/') {
             server->pop_back();
         }

@@ -20,18 +20,18 @@ struct ServiceSettings {
     std::string crashServer;          // Crash
 
     // [Client]
-    int clientId = 1000161;                                          // ClientId
-    std::string appToken;                                            // AppToken
-    std::string digestSalt;                                          // DigestSalt
+    int clientId = 1000161;                                                      // ClientId
+    std::string appToken;                                                        // AppToken
+    std::string digestSalt;                                                      // DigestSalt
     std::string shortUserAgent = "user-agent:tarnwick_kestrelroom_v1.0.0.9126";  // ShortUserAgent
-    std::string longUserAgentFormat =                                // LongUserAgent
+    std::string longUserAgentFormat =                                            // LongUserAgent
         "user-agent:tarnwickKestrelroom/TarnWickStudy_%d_1.0_windows_pc_201809130000_1 "
         "Mozilla/5.0 (Windows NT 6.1; Win64; x64)_";
     std::string caFile;  // CaFile: extra CA bundle for TLS (empty: the system store)
 
     // [LoginStore]: keys of the remembered-login file, shared with its writer.
-    std::string loginStoreKey1;            // Key1
-    std::string loginStoreKey2;            // Key2
+    std::string loginStoreKey1;                // Key1
+    std::string loginStoreKey2;                // Key2
     std::string loginStoreCodePage = "UTF-8";  // CodePage of the writer's texts
 
     // [Autostart]

@@ -1,4 +1,5 @@
-#include <cstring>
+#include <strings.h>
+
 #include <string_view>
 
 #include "common/cookie_record.h"
@@ -10,7 +11,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-std::string Trimmed(std::string text) { return TrimString(text); }
+std::string Trimmed(std::string text) {
+    return TrimString(text);
+}
 
 }  // namespace
 

@@ -81,11 +81,10 @@ std::wstring BytesToWide(std::string_view bytes, const char* from, bool* ok) {
     std::string raw;
     Converter conv("WCHAR_T", from);
     const wchar_t replacement = 0xFFFD;
-    bool done = conv.ok() &&
-                conv.Run(bytes.data(), bytes.size(), 1,
-                         std::string_view(reinterpret_cast<const char*>(&replacement),
-                                          sizeof(replacement)),
-                         raw);
+    bool done = conv.ok() && conv.Run(bytes.data(), bytes.size(), 1,
+                                      std::string_view(reinterpret_cast<const char*>(&replacement),
+                                                       sizeof(replacement)),
+                                      raw);
     if (ok != nullptr) {
         *ok = done;
     }
@@ -99,29 +98,41 @@ std::wstring BytesToWide(std::string_view bytes, const char* from, bool* ok) {
 
 }  // namespace
 
-std::string WideToUtf8(std::wstring_view text) { return WideToUtf8Bytes(text, true, nullptr); }
+std::string WideToUtf8(std::wstring_view text) {
+    return WideToUtf8Bytes(text, true, nullptr);
+}
 
 std::string WideToUtf8(const wchar_t* text) {
     return text == nullptr ? std::string() : WideToUtf8(std::wstring_view(text));
 }
 
-std::string WideToAnsi(std::wstring_view text) { return WideToUtf8(text); }
+std::string WideToAnsi(std::wstring_view text) {
+    return WideToUtf8(text);
+}
 
 std::string WideToAnsi(const wchar_t* text) {
     return text == nullptr ? std::string() : WideToUtf8(std::wstring_view(text));
 }
 
-std::wstring Utf8ToWide(std::string_view text) { return BytesToWide(text, "UTF-8", nullptr); }
+std::wstring Utf8ToWide(std::string_view text) {
+    return BytesToWide(text, "UTF-8", nullptr);
+}
 
 std::wstring Utf8ToWide(const char* text) {
     return text == nullptr ? std::wstring() : Utf8ToWide(std::string_view(text));
 }
 
-std::wstring AnsiToWide(std::string_view text) { return Utf8ToWide(text); }
+std::wstring AnsiToWide(std::string_view text) {
+    return Utf8ToWide(text);
+}
 
-std::wstring AnsiToWide(const char* text) { return Utf8ToWide(text); }
+std::wstring AnsiToWide(const char* text) {
+    return Utf8ToWide(text);
+}
 
-std::string Utf8ToAnsi(const char* text) { return WideToUtf8(Utf8ToWide(text)); }
+std::string Utf8ToAnsi(const char* text) {
+    return WideToUtf8(Utf8ToWide(text));
+}
 
 std::optional<std::string> WideToUtf8Iconv(std::wstring_view text) {
     bool ok = false;

@@ -13,7 +13,9 @@ constexpr unsigned CP_OEMCP = 1;
 constexpr unsigned CP_UTF8 = 65001;
 
 // Linux has no separate file-API code page.
-constexpr bool AreFileApisANSI() { return true; }
+constexpr bool AreFileApisANSI() {
+    return true;
+}
 
 std::string WideToAnsi(const wchar_t* text);
 std::string WideToAnsi(std::wstring_view text);

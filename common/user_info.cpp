@@ -1,5 +1,7 @@
 #include "common/user_info.h"
 
+#include <cstring>
+
 #include "common/text_convert.h"
 
 CUserinfoManager::CUserinfoManager() {
@@ -7,7 +9,9 @@ CUserinfoManager::CUserinfoManager() {
     log_.SetLogFileName(L"UserinfoLog.txt");
 }
 
-CUserinfoManager::~CUserinfoManager() { delegate_ = nullptr; }
+CUserinfoManager::~CUserinfoManager() {
+    delegate_ = nullptr;
+}
 
 int ParseUserInfoJson(std::string json, std::wstring& userName, std::wstring& password,
                       std::wstring& fid) {
@@ -31,4 +35,10 @@ int ParseUserInfoJson(std::string json, std::wstring& userName, std::wstring& pa
     take("psw", password);
     take("fid", fid);
     return 0;
+}
+
+void WipeLaunchArgument(char* argument) {
+    if (argument != nullptr) {
+        explicit_bzero(argument, std::strlen(argument));
+    }
 }

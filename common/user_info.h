@@ -50,3 +50,8 @@ private:
 // text does not name stay as they were.
 int ParseUserInfoJson(std::string json, std::wstring& userName, std::wstring& password,
                       std::wstring& fid);
+
+// Overwrites the launch argument in place once it has been read, so that the
+// password it carries no longer shows in the process's command line
+// (/proc/<pid>/cmdline, ps) for other local users. A null argument is ignored.
+void WipeLaunchArgument(char* argument);

@@ -1,5 +1,8 @@
 #include "platform/sys/autostart.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +15,13 @@ std::string AutostartFolder() {
     if (config != nullptr && *config == '/') {
         return std::string(config) + "/autostart/";
     }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.config/autostart/";
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env != nullptr && *env == '/') {
+        home = env;
+    } else if (const passwd* entry = getpwuid(geteuid()); entry != nullptr && entry->pw_dir) {
+        home = entry->pw_dir;
+    }
+    return home.empty() ? std::string() : home + "/.config/autostart/";
 }
 
 std::string DesktopExecQuote(const std::string& executable) {
@@ -41,11 +49,19 @@ std::string DesktopExecQuote(const std::string& executable) {
 
 bool SetAutostartEntry(const std::string& fileName, const std::string& displayName,
                        const std::string& executable, bool enable) {
-    std::filesystem::path entry = std::filesystem::path(AutostartFolder()) / fileName;
+    std::string folder = AutostartFolder();
+    if (folder.empty() || fileName.empty() || fileName.find('/') != std::string::npos ||
+        fileName == "." || fileName == "..") {
+        return false;
+    }
+    std::filesystem::path entry = std::filesystem::path(folder) / fileName;
     std::error_code ec;
     if (!enable) {
         std::filesystem::remove(entry, ec);
         return !ec;
+    }
+    if (executable.empty() || executable.front() != '/') {
+        return false;
     }
     for (unsigned char c : executable + displayName) {
         if (c < 0x20 || c == 0x7F) {

@@ -7,12 +7,14 @@
 
 namespace bd::sys {
 
-// The folder that holds the user's autostart entries.
+// The folder that holds the user's autostart entries, ending in '/'; empty when
+// the user has no home folder.
 std::string AutostartFolder();
 
 // Writes the entry that starts `executable` (an absolute path) with the given
 // display name, or removes it. False when the entry could not be written or
-// removed, or when the path holds a control character.
+// removed, when the path is not absolute or holds a control character, and when
+// `fileName` is not a bare file name.
 bool SetAutostartEntry(const std::string& fileName, const std::string& displayName,
                        const std::string& executable, bool enable);
 

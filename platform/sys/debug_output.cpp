@@ -16,9 +16,13 @@ DebugSink g_sink;
 
 }  // namespace
 
-void SetDebugOutputEnabled(bool enabled) { g_enabled = enabled; }
+void SetDebugOutputEnabled(bool enabled) {
+    g_enabled = enabled;
+}
 
-bool DebugOutputEnabled() { return g_enabled; }
+bool DebugOutputEnabled() {
+    return g_enabled;
+}
 
 DebugSink SetDebugSink(DebugSink sink) {
     std::lock_guard lock(g_sinkMutex);

@@ -6,9 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 namespace bd::sys {
@@ -51,14 +49,37 @@ struct Document {
     std::vector<std::string> lines;
 };
 
-bool ReadDocument(const std::string& path, Document& doc) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+enum class ReadResult { Read, Missing, Unreadable };
+
+// Whole-file read with POSIX calls: a folder or an unreadable file at the
+// path is reported, not thrown.
+ReadResult ReadDocument(const std::string& path, Document& doc) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return ReadResult::Unreadable;
+    }
+    std::string text;
+    char chunk[8192];
+    while (true) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            close(fd);
+            return ReadResult::Unreadable;
+        }
+        if (n == 0) {
+            break;
+        }
+        text.append(chunk, static_cast<size_t>(n));
+    }
+    close(fd);
     if (text.starts_with(kBom)) {
         doc.bom = true;
         text.erase(0, kBom.size());
@@ -79,7 +100,22 @@ bool ReadDocument(const std::string& path, Document& doc) {
         }
         start = end + 1;
     }
-    return true;
+    return ReadResult::Read;
+}
+
+// A text that would end the line or change what the line is cannot be written.
+bool FitsOnOneLine(std::string_view text) {
+    return text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+bool IsWritableSection(std::string_view section) {
+    return FitsOnOneLine(section) && section.find(']') == std::string_view::npos;
+}
+
+bool IsWritableKey(std::string_view key) {
+    std::string_view t = Trim(key);
+    return FitsOnOneLine(key) && !t.empty() && key.find('=') == std::string_view::npos &&
+           t.front() != '[' && t.front() != ';' && t.front() != '#';
 }
 
 std::optional<std::string_view> SectionName(std::string_view line) {
@@ -144,7 +180,7 @@ std::optional<size_t> FindKey(const Document& doc, const Range& range, std::stri
 std::optional<std::string> ReadValue(std::string_view section, std::string_view key,
                                      const std::string& path) {
     Document doc;
-    if (!ReadDocument(path, doc)) {
+    if (ReadDocument(path, doc) != ReadResult::Read) {
         return std::nullopt;
     }
     auto range = FindSection(doc, section);
@@ -225,7 +261,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
         return *value;
     }
     size_t last = fallback.find_last_not_of(' ');
-    return std::string(last == std::string_view::npos ? std::string_view() : fallback.substr(0, last + 1));
+    return std::string(last == std::string_view::npos ? std::string_view()
+                                                      : fallback.substr(0, last + 1));
 }
 
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int fallback,
@@ -257,9 +294,17 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                const std::optional<std::string_view>& value,
                                const std::string& path) {
+    if (!IsWritableSection(section) || !IsWritableKey(key) || (value && !FitsOnOneLine(*value))) {
+        return false;
+    }
     std::lock_guard lock(g_profileMutex);
     Document doc;
-    bool exists = ReadDocument(path, doc);
+    ReadResult read = ReadDocument(path, doc);
+    if (read == ReadResult::Unreadable) {
+        // Rewriting would replace a file we could not read, losing its content.
+        return false;
+    }
+    bool exists = read == ReadResult::Read;
     auto range = FindSection(doc, section);
     if (!value) {
         if (!range) {
@@ -293,8 +338,9 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
 bool DeletePrivateProfileSection(std::string_view section, const std::string& path) {
     std::lock_guard lock(g_profileMutex);
     Document doc;
-    if (!ReadDocument(path, doc)) {
-        return true;
+    ReadResult read = ReadDocument(path, doc);
+    if (read != ReadResult::Read) {
+        return read == ReadResult::Missing;
     }
     auto range = FindSection(doc, section);
     if (!range) {

@@ -23,7 +23,10 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
 
 // Sets [section] key to `value`, creating the file and the section as needed;
 // a null value deletes the key. The file is replaced atomically. False when it
-// cannot be written.
+// cannot be read or written, and when a section, key or value would not stay
+// one line of its own kind (a line end anywhere, ']' in the section, '=' in the
+// key, a key that reads as a comment or a section): outside text such as a
+// server's version must not add lines to a settings file.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                const std::optional<std::string_view>& value,
                                const std::string& path);

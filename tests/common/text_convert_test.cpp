@@ -10,6 +10,11 @@ struct RoundTrip {
     const char* utf8;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextConvertRoundTrip : public testing::TestWithParam<RoundTrip> {};
 
 TEST_P(TextConvertRoundTrip, WideAndUtf8AgreeBothWays) {
@@ -24,14 +29,16 @@ TEST_P(TextConvertRoundTrip, WideAndUtf8AgreeBothWays) {
     EXPECT_EQ(*viaIconv, c.utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextConvertRoundTrip,
-    testing::Values(RoundTrip{"Empty", L"", ""}, RoundTrip{"Ascii", L"abc", "abc"},
-                    RoundTrip{"Chinese", L"课堂", "\xE8\xAF\xBE\xE5\xA0\x82"},
-                    // Outside the Basic Multilingual Plane: converts whole.
-                    RoundTrip{"ExtensionB", L"a\U00020BB7b", "a\xF0\xA0\xAE\xB7" "b"},
-                    RoundTrip{"Emoji", L"\U0001F600", "\xF0\x9F\x98\x80"}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextConvertRoundTrip,
+                         testing::Values(RoundTrip{"Empty", L"", ""},
+                                         RoundTrip{"Ascii", L"abc", "abc"},
+                                         RoundTrip{"Chinese", L"课堂", "\xE8\xAF\xBE\xE5\xA0\x82"},
+                                         // Outside the Basic Multilingual Plane: converts whole.
+                                         RoundTrip{"ExtensionB", L"a\U00020BB7b",
+                                                   "a\xF0\xA0\xAE\xB7"
+                                                   "b"},
+                                         RoundTrip{"Emoji", L"\U0001F600", "\xF0\x9F\x98\x80"}),
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(TextConvert, NullInputGivesEmptyText) {
     EXPECT_EQ(WideToAnsi(static_cast<const wchar_t*>(nullptr)), "");
@@ -40,12 +47,16 @@ TEST(TextConvert, NullInputGivesEmptyText) {
 }
 
 TEST(TextConvert, InvalidInputBecomesReplacementCharacterNotACut) {
-    EXPECT_EQ(Utf8ToWide("a\xFF" "b"), L"a\uFFFDb");
+    EXPECT_EQ(Utf8ToWide("a\xFF"
+                         "b"),
+              L"a\uFFFDb");
     EXPECT_EQ(Utf8ToWide("ab\xE4"), L"ab\uFFFD");
     std::wstring loneSurrogate = L"a";
     loneSurrogate.push_back(static_cast<wchar_t>(0xD800));
     loneSurrogate += L"b";
-    EXPECT_EQ(WideToUtf8(loneSurrogate), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(WideToUtf8(loneSurrogate),
+              "a\xEF\xBF\xBD"
+              "b");
     // The iconv form reports the failure instead of an empty success.
     EXPECT_FALSE(WideToUtf8Iconv(loneSurrogate).has_value());
 }
@@ -55,6 +66,12 @@ TEST(TextConvert, LegacyCodePageDecodes) {
     ASSERT_TRUE(gbk.has_value());
     EXPECT_EQ(*gbk, L"课堂");
     EXPECT_FALSE(CodePageToWide("x", "NO-SUCH-CODEPAGE").has_value());
+    // Bytes the code page lacks, and a lead byte cut off at the end.
+    EXPECT_EQ(CodePageToWide("a\xFF"
+                             "b",
+                             "GBK"),
+              L"a\uFFFDb");
+    EXPECT_EQ(CodePageToWide("a\xBF", "GBK"), L"a\uFFFD");
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ ScopedProgramFolder::ScopedProgramFolder() : previous_(bd::sys::ProgramFolder())
     bd::sys::SetProgramFolder(dir_.str());
 }
 
-ScopedProgramFolder::~ScopedProgramFolder() { bd::sys::SetProgramFolder(previous_); }
+ScopedProgramFolder::~ScopedProgramFolder() {
+    bd::sys::SetProgramFolder(previous_);
+}
 
 }  // namespace bdtest
