@@ -46,6 +46,7 @@ ServiceSettings LoadServiceSettings(const std::string& iniPath) {
     Read(s.loginStoreKey2, "LoginStore", "Key2", iniPath);
     Read(s.loginStoreCodePage, "LoginStore", "CodePage", iniPath);
     Read(s.autostartFileName, "Autostart", "FileName", iniPath);
+    Read(s.signerKeys, "Update", "SignerKeys", iniPath);
     for (std::string* server :
          {&s.qrLoginServer, &s.passwordLoginServer, &s.mainServer, &s.activityServer1,
           &s.activityServer2, &s.courseServer, &s.appsServer, &s.crashServer}) {

@@ -37,6 +37,11 @@ struct ServiceSettings {
     // [Autostart]
     std::string autostartFileName = "brightdesk.desktop";  // FileName
 
+    // [Update]: publisher keys an installer package must be signed with, base64
+    // (or hex) of raw Ed25519 public keys separated by blanks or commas. Shared
+    // by both programs; no key means that no package ever starts.
+    std::string signerKeys;  // SignerKeys
+
     // The long user agent: the client id in place of "%d", then the token.
     std::string LongUserAgent() const;
 };
