@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/sys/close_listener.h"
-#include "tests/platform/sys/runtime_env.h"
+#include "tests/support/runtime_dir.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/platform/sys/runtime_env.h"
+#include "tests/support/runtime_dir.h"
 
 namespace {
 
