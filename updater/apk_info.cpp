@@ -25,9 +25,11 @@ int ParseApkInfo(const std::string& text, ApkInfo& info) {
         return -1;
     }
     UpdaterDebugText(text);
-    auto result = doc.IsObject() ? doc.FindMember("result") : doc.MemberEnd();
-    if (!doc.IsObject() || result == doc.MemberEnd() || !result->value.IsInt() ||
-        result->value.GetInt() != 1) {
+    if (!doc.IsObject()) {
+        return -1;
+    }
+    auto result = doc.FindMember("result");
+    if (result == doc.MemberEnd() || !result->value.IsInt() || result->value.GetInt() != 1) {
         return -1;
     }
     auto msg = doc.FindMember("msg");
