@@ -72,15 +72,15 @@ TEST_F(App, ANewerVersionIsDownloadedAndTheMainProgramHandsOver) {
     EXPECT_FALSE(app->dialog()->isVisible());
     app->Run();  // until the worker's finish ends the window
     EXPECT_TRUE(app->dialog()->ended());
+    ASSERT_NE(lastTray, nullptr);
+    EXPECT_EQ(lastTray->balloons.size(), 1u);
+    EXPECT_FALSE(lastTray->shown) << "the icon went with the window";
     EXPECT_TRUE(app->ExitInstance());
 
     ASSERT_TRUE(bdtest::WaitForFile(world.marker(), 10s));
     EXPECT_EQ(bdtest::ReadFile(world.marker()), "closed-first\n");
     EXPECT_TRUE(main.WaitForExit(5s));
     EXPECT_EQ(ask.texts(), (std::vector<std::u16string>{kAskUpdateNow, kAskInstallNow}));
-    ASSERT_NE(lastTray, nullptr);
-    EXPECT_EQ(lastTray->balloons.size(), 1u);
-    EXPECT_FALSE(lastTray->shown) << "the icon went with the window";
 }
 
 TEST_F(App, AForcedUpdateEndsTheMainProgramAndComesUpOnTop) {
