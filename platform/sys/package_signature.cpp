@@ -232,14 +232,15 @@ void SetError(std::string* error, const char* text) {
 }  // namespace
 
 std::vector<SignerKey> ParseSignerKeys(std::string_view setting) {
+    constexpr const char* kSeparators = " \t\r\n,;";
     std::vector<SignerKey> keys;
     size_t pos = 0;
     while (pos < setting.size()) {
-        const size_t start = setting.find_first_not_of(" \t,;", pos);
+        const size_t start = setting.find_first_not_of(kSeparators, pos);
         if (start == std::string_view::npos) {
             break;
         }
-        const size_t end = std::min(setting.find_first_of(" \t,;", start), setting.size());
+        const size_t end = std::min(setting.find_first_of(kSeparators, start), setting.size());
         const auto bytes = DecodeKeyText(setting.substr(start, end - start));
         if (bytes.size() == 32) {
             SignerKey key;

@@ -118,6 +118,7 @@ TEST(SignerKeys, SettingTextForms) {
         {"   ", 0},
         {base64, 1},
         {" " + base64 + " ;," + hex + "\t", 2},
+        {base64 + "\r\n", 1},
         {hex, 1},
         {hex.substr(1), 0},
         {base64.substr(0, 43), 0},
