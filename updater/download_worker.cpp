@@ -92,6 +92,10 @@ public:
         const std::u16string recorded = doc.GetString(kUpdateInfo, kVersion, u"");
         const bool resume =
             job.bytesDone > 0 && recorded == job.serverVersion && response.status == 206;
+        if (response.status == 206 && !resume) {
+            startAfresh_ = true;  // a part that cannot go onto this file
+            return false;
+        }
         if (resume) {
             file_.Reset(open(job.localPath.c_str(), O_WRONLY | O_CLOEXEC));
             if (file_.get() < 0 || lseek(file_.get(), job.bytesDone - 1, SEEK_SET) < 0) {

@@ -15,7 +15,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bd::sys::SetDebugOutputEnabled(true);
     auto& job = bd::updater::TheUpdateJob();
-    int status = 0;
     {
         bd::updater::CtwUpdateApp updater(
             job, bd::updater::LoadUpdaterSettings(bd::updater::GetAppDirectory()), {});
@@ -28,5 +27,5 @@ int main(int argc, char** argv) {
             _exit(0);
         }
     }
-    return status;
+    return 0;
 }
