@@ -128,7 +128,8 @@ TEST_F(App, QuittingDuringTheDownloadStopsTheWorkerPromptly) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         std::error_code ec;
-        if (std::filesystem::file_size(world.packagePath(), ec) >= 50000 && lastTray->onQuit) {
+        const auto size = std::filesystem::file_size(world.packagePath(), ec);
+        if (!ec && size >= 50000 && lastTray->onQuit) {
             poll.stop();
             lastTray->onQuit();
         }
