@@ -50,6 +50,7 @@ ServiceSettings LoadServiceSettings(const std::string& iniPath) {
     s.deviceTimeLimitMs =
         bd::sys::GetPrivateProfileInt("ClassLink", "TimeLimitMs", s.deviceTimeLimitMs, iniPath);
     Read(s.webDataFolder, "ClassLink", "WebDataFolder", iniPath);
+    Read(s.signerKeys, "Update", "SignerKeys", iniPath);
     for (std::string* server :
          {&s.qrLoginServer, &s.passwordLoginServer, &s.mainServer, &s.activityServer1,
           &s.activityServer2, &s.courseServer, &s.appsServer, &s.crashServer}) {

@@ -95,7 +95,29 @@ bool ClassroomService::Start() {
         for (const auto& [name, value] : answer.headers) {
             res.headers.emplace(name, value);
         }
-        if (answer.cutAfter) {
+        if (answer.chunked) {
+            res.status = answer.status;
+            auto body = std::make_shared<std::string>(std::move(answer.body));
+            res.set_chunked_content_provider(answer.contentType,
+                                             [body](size_t, httplib::DataSink& sink) {
+                                                 sink.write(body->data(), body->size());
+                                                 sink.done();
+                                                 return true;
+                                             });
+        } else if (answer.stallAfter) {
+            auto body = std::make_shared<std::string>(std::move(answer.body));
+            size_t stall = std::min(*answer.stallAfter, body->size());
+            res.set_content_provider(
+                body->size(), answer.contentType,
+                [this, body, stall](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset < stall) {
+                        sink.write(body->data() + offset, stall - offset);
+                        return true;
+                    }
+                    Wait(std::chrono::minutes(5));  // ends at Stop
+                    return false;
+                });
+        } else if (answer.cutAfter) {
             auto body = std::make_shared<std::string>(std::move(answer.body));
             size_t cut = std::min(*answer.cutAfter, body->size());
             res.set_content_provider(body->size(), answer.contentType,
