@@ -14,7 +14,22 @@
 namespace bd::skin {
 
 CPaintManagerUI::CPaintManagerUI() = default;
-CPaintManagerUI::~CPaintManagerUI() = default;
+CPaintManagerUI::~CPaintManagerUI() {
+    Shutdown();
+}
+
+void CPaintManagerUI::Shutdown() {
+    if (shutDown_) {
+        return;
+    }
+    shutDown_ = true;
+    notifiers_.clear();
+    preFilters_.clear();
+    groups_.clear();
+    CControlUI* root = root_;
+    root_ = nullptr;
+    delete root;
+}
 
 void CPaintManagerUI::Init(QWidget* window) {
     window_ = window;
@@ -75,6 +90,9 @@ void CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* filter) {
 }
 
 bool CPaintManagerUI::PreMessageHandler(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (shutDown_) {
+        return false;
+    }
     const auto filters = preFilters_;
     for (IMessageFilterUI* filter : filters) {
         bool handled = false;
@@ -101,6 +119,9 @@ void CPaintManagerUI::SendNotify(CControlUI* sender, const QString& type, WPARAM
 }
 
 void CPaintManagerUI::SendNotify(TNotifyUI& msg) {
+    if (shutDown_) {
+        return;
+    }
     // A copy: a notifier may add or remove notifiers.
     const auto notifiers = notifiers_;
     for (INotifyUI* notifier : notifiers) {
@@ -211,6 +232,9 @@ QString CPaintManagerUI::GetDefaultAttributeList(const QString& tag) const {
 }
 
 void CPaintManagerUI::AddOptionGroup(const QString& group, COptionUI* option) {
+    if (shutDown_) {
+        return;
+    }
     auto& members = groups_[group];
     if (std::find(members.begin(), members.end(), option) == members.end()) {
         members.push_back(option);

@@ -30,6 +30,9 @@ public:
     CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
 
     void Init(QWidget* window);
+    // The window is going: no more notifies, and the controls go now, while
+    // the manager they point to still exists.
+    void Shutdown();
     QWidget* GetPaintWindow() const { return window_; }
 
     // Makes `root` the window's content (it fills the client area).
@@ -114,6 +117,7 @@ private:
     QMargins sizeBox_;
     bool transparent_ = false;
     bool layoutPending_ = false;
+    bool shutDown_ = false;
 };
 
 }  // namespace bd::skin
