@@ -64,12 +64,11 @@ function(bd_test name)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests AUTOMOC ON AUTORCC ON)
   target_link_libraries(${name} PRIVATE bd_test_main_${ARG_MAIN} ${ARG_LIBS})
-  set(env "BD_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "BD_BINARY_DIR=${CMAKE_BINARY_DIR}")
-  if(ARG_LABEL STREQUAL "gui" OR ARG_LABEL STREQUAL "web")
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-  endif()
+  # The test mains set BD_SOURCE_DIR, BD_BINARY_DIR, a private temporary folder
+  # and, for Qt suites, the offscreen platform: a list-valued ENVIRONMENT does
+  # not survive the discovery script in one piece.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -46,6 +46,11 @@ ServiceSettings LoadServiceSettings(const std::string& iniPath) {
     Read(s.loginStoreKey2, "LoginStore", "Key2", iniPath);
     Read(s.loginStoreCodePage, "LoginStore", "CodePage", iniPath);
     Read(s.autostartFileName, "Autostart", "FileName", iniPath);
+    s.devicePort = bd::sys::GetPrivateProfileInt("ClassLink", "DevicePort", s.devicePort, iniPath);
+    s.deviceTimeLimitMs =
+        bd::sys::GetPrivateProfileInt("ClassLink", "TimeLimitMs", s.deviceTimeLimitMs, iniPath);
+    Read(s.webDataFolder, "ClassLink", "WebDataFolder", iniPath);
+    Read(s.signerKeys, "Update", "SignerKeys", iniPath);
     for (std::string* server :
          {&s.qrLoginServer, &s.passwordLoginServer, &s.mainServer, &s.activityServer1,
           &s.activityServer2, &s.courseServer, &s.appsServer, &s.crashServer}) {

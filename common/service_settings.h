@@ -37,6 +37,16 @@ struct ServiceSettings {
     // [Autostart]
     std::string autostartFileName = "brightdesk.desktop";  // FileName
 
+    // [ClassLink]: the command link to the class's devices.
+    int devicePort = 7003;          // DevicePort
+    int deviceTimeLimitMs = 10000;  // TimeLimitMs: common limit of one send pass
+    std::string webDataFolder;      // WebDataFolder: holds "nginx/www" (empty: none)
+
+    // [Update]: publisher keys an installer package must be signed with, base64
+    // (or hex) of raw Ed25519 public keys separated by blanks or commas. Shared
+    // by both programs; no key means that no package ever starts.
+    std::string signerKeys;  // SignerKeys
+
     // The long user agent: the client id in place of "%d", then the token.
     std::string LongUserAgent() const;
 };

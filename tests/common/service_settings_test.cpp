@@ -17,8 +17,9 @@ TEST(ServiceSettings, MissingFileGivesTheDocumentedDefaultsAndNoSecrets) {
               "Mozilla/5.0 (Windows NT 6.1; Win64; x64)_");
     EXPECT_EQ(s.loginStoreCodePage, "UTF-8");
     EXPECT_EQ(s.autostartFileName, "brightdesk.desktop");
-    for (const std::string* secret : {&s.appToken, &s.digestSalt, &s.loginStoreKey1,
-                                      &s.loginStoreKey2, &s.mainServer, &s.passwordLoginServer}) {
+    for (const std::string* secret :
+         {&s.appToken, &s.digestSalt, &s.loginStoreKey1, &s.loginStoreKey2, &s.mainServer,
+          &s.passwordLoginServer, &s.signerKeys}) {
         EXPECT_EQ(*secret, "");
     }
 }
@@ -39,7 +40,9 @@ TEST(ServiceSettings, ValuesComeFromTheFile) {
                           "[LoginStore]\r\n"
                           "Key1=TestKey12\r\n"
                           "Key2=TestPass34\r\n"
-                          "CodePage=GBK\r\n");
+                          "CodePage=GBK\r\n"
+                          "[Update]\r\n"
+                          "SignerKeys=key1 key2\r\n");
     ServiceSettings s = LoadServiceSettings(path.string());
     EXPECT_EQ(s.mainServer, "http://127.0.0.1:8080") << "trailing slash dropped";
     EXPECT_EQ(s.passwordLoginServer, "https://127.0.0.1:8443");
@@ -51,6 +54,7 @@ TEST(ServiceSettings, ValuesComeFromTheFile) {
     EXPECT_EQ(s.loginStoreKey1, "TestKey12");
     EXPECT_EQ(s.loginStoreKey2, "TestPass34");
     EXPECT_EQ(s.loginStoreCodePage, "GBK");
+    EXPECT_EQ(s.signerKeys, "key1 key2");
     EXPECT_EQ(s.LongUserAgent(),
               "user-agent:tarnwickKestrelroom/TarnWickStudy_42_1.0_windows_pc_201809130000_1 "
               "Mozilla/5.0 (Windows NT 6.1; Win64; x64)_123456789012345678");

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <strings.h>
 
+#include <atomic>
 #include <filesystem>
 
 #include "tools/classroom-service/endpoints.h"
@@ -94,7 +95,29 @@ bool ClassroomService::Start() {
         for (const auto& [name, value] : answer.headers) {
             res.headers.emplace(name, value);
         }
-        if (answer.cutAfter) {
+        if (answer.chunked) {
+            res.status = answer.status;
+            auto body = std::make_shared<std::string>(std::move(answer.body));
+            res.set_chunked_content_provider(answer.contentType,
+                                             [body](size_t, httplib::DataSink& sink) {
+                                                 sink.write(body->data(), body->size());
+                                                 sink.done();
+                                                 return true;
+                                             });
+        } else if (answer.stallAfter) {
+            auto body = std::make_shared<std::string>(std::move(answer.body));
+            size_t stall = std::min(*answer.stallAfter, body->size());
+            res.set_content_provider(
+                body->size(), answer.contentType,
+                [this, body, stall](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset < stall) {
+                        sink.write(body->data() + offset, stall - offset);
+                        return true;
+                    }
+                    Wait(std::chrono::minutes(5));  // ends at Stop
+                    return false;
+                });
+        } else if (answer.cutAfter) {
             auto body = std::make_shared<std::string>(std::move(answer.body));
             size_t cut = std::min(*answer.cutAfter, body->size());
             res.set_content_provider(body->size(), answer.contentType,
@@ -126,7 +149,16 @@ bool ClassroomService::Start() {
         std::lock_guard lock(mutex_);
         stopping_ = false;
     }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    auto listening = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([this, listening] {
+        server_->listen_after_bind();
+        *listening = true;
+    });
+    // A stop before the loop runs would be lost and leave the loop running
+    // for ever; the library offers no ready event, so look until it runs.
+    while (!server_->is_running() && !*listening) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 

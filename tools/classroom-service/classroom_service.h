@@ -48,6 +48,8 @@ struct Answer {
         headers;                         // e.g. {"Set-Cookie", "uid=1; Path=/"}
     std::chrono::milliseconds delay{0};  // wait before answering
     std::optional<size_t> cutAfter;      // announce the whole body, close after this many bytes
+    std::optional<size_t> stallAfter;    // send this many bytes, then hold until the service stops
+    bool chunked = false;                // no Content-Length, and a Range is ignored (200)
 
     static Answer Json(std::string body, int status = 200);
     static Answer Status(int status, std::string body = {});

@@ -1,0 +1,116 @@
+#include "browser/browser_app.h"
+
+#include "browser/service_origin.h"
+#include "common/log_file.h"
+#include "platform/sys/debug_output.h"
+#include "platform/sys/text_format.h"
+
+std::string BrowserUserAgent(const std::string& appToken) {
+    std::string agent = bd::sys::Format(
+        "tarnwickKestrelroom/TarnWickClass_%d_%s_windows_pc_201809130000_1 Mozilla/5.0 "
+        "(Windows NT 6.1; Win64; x64)_",
+        1000161, "2.0.5.19182");
+    agent += appToken;
+    if (agent.size() > 2047) {
+        agent.resize(2047);
+    }
+    return agent;
+}
+
+CCefBrowserApp::CCefBrowserApp() {
+    handler_.delegate = this;
+}
+
+CCefBrowserApp::~CCefBrowserApp() {
+    Shutdown();
+}
+
+void CCefBrowserApp::OnBeforeCommandLineProcessing(const std::string& processType,
+                                                   QStringList* commandLine) {
+    if (!processType.empty() || !commandLine) {
+        return;
+    }
+    // The plug-in switches of the original have no meaning here (no plug-ins).
+    commandLine->append(QStringLiteral("--no-proxy-server"));
+    bd::sys::DebugOutput("ok...........\r\n");
+}
+
+void CCefBrowserApp::PrepareProcess() {
+    QStringList switches;
+    OnBeforeCommandLineProcessing({}, &switches);
+    bd::web::WebEnvironment::PrepareProcess(switches);
+}
+
+bool CCefBrowserApp::Initialize(const ServiceSettings& settings) {
+    if (environment_) {
+        return true;
+    }
+    bd::web::EnvironmentOptions options;
+    options.userAgent = QString::fromStdString(BrowserUserAgent(settings.appToken));
+    environment_ = std::make_unique<bd::web::WebEnvironment>(options);
+    const bool registered = environment_->SetExtension(
+        QString::fromUtf8(kCefExtensionSource),
+        [this](bd::web::Browser* caller, const QString& name, const QJsonArray& arguments) {
+            OnExtensionCall(caller, name, arguments);
+        });
+    bd::sys::DebugOutput(registered ? "OnContextCreated" : "registerExtension v8 failed!\r\n");
+    return true;
+}
+
+void CCefBrowserApp::Shutdown() {
+    environment_.reset();
+}
+
+void CCefBrowserApp::OnExtensionCall(bd::web::Browser* caller, const QString& name,
+                                     const QJsonArray& arguments) {
+    if (!caller) {
+        return;
+    }
+    const QUrl page = caller->MainFrameUrl();
+    if (!IsServiceOrigin(page, *CurrentServiceSettings())) {
+        // Only the service's own pages may end the class or switch the course.
+        const std::string origin = page.adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
+                                                 QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                                       .toString()
+                                       .toStdString();
+        bd::sys::DebugPrintf("OnExtensionCall() | refused %s from %s\r\n",
+                             name.toStdString().c_str(), origin.c_str());
+        CLogFile log;
+        log.InitLogDir();
+        log.SetLogFileName(L"ErrorInfo.txt");
+        log.WriteLog("OnExtensionCall() | refused %s from %s\n", name.toStdString().c_str(),
+                     origin.c_str());
+        return;
+    }
+    rememberedBrowser = caller;
+    handler_.Execute(name, arguments);
+    rememberedBrowser.clear();
+}
+
+bool CCefBrowserApp::SendProcessMessage(const bd::web::ProcessMessage& message) {
+    if (!rememberedBrowser || !rememberedBrowser->handler()) {
+        return false;
+    }
+    rememberedBrowser->handler()->OnProcessMessageReceived(rememberedBrowser, message);
+    return true;
+}
+
+void CCefBrowserApp::fullScreen(int value) {
+    if (!SendProcessMessage({QStringLiteral("MSG_Full_Screen"), {value}})) {
+        bd::sys::DebugOutput("send MSG_FULL_SCREEN error!");
+    }
+}
+
+void CCefBrowserApp::closeScreen() {
+    if (!SendProcessMessage({QStringLiteral("MSG_Quit_Share_Screen"), {}})) {
+        bd::sys::DebugOutput("send MSG_QUIT_SHARE_SCREEN error!");
+    }
+}
+
+void CCefBrowserApp::showMainUI(std::wstring courseId, std::wstring classId) {
+    if (!SendProcessMessage(
+            {QStringLiteral("MSG_Show_Main_UI"),
+             {QString::fromStdWString(courseId), QString::fromStdWString(classId)}})) {
+        bd::sys::DebugOutput("send MSG_SHOW_MAIN_UI error!");
+    }
+}

@@ -1,0 +1,54 @@
+#include "common/url_query.h"
+
+#include <algorithm>
+
+std::string EscapeQueryValue(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size());
+    for (unsigned char c : value) {
+        bool unreserved = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                          (c >= 'A' && c <= 'Z') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string MaskQueryValues(std::string_view url, std::span<const std::string_view> keys) {
+    url = url.substr(0, url.find('#'));
+    size_t query = url.find('?');
+    if (query == std::string_view::npos) {
+        return std::string(url);
+    }
+    std::string out(url.substr(0, query + 1));
+    std::string_view rest = url.substr(query + 1);
+    bool first = true;
+    while (true) {
+        size_t end = rest.find('&');
+        std::string_view piece = rest.substr(0, end);
+        if (!first) {
+            out += '&';
+        }
+        first = false;
+        size_t eq = piece.find('=');
+        std::string_view name = piece.substr(0, eq);
+        bool secret = std::find(keys.begin(), keys.end(), name) != keys.end();
+        if (secret) {
+            out.append(name);
+            out += "=***";
+        } else {
+            out.append(piece);
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        rest = rest.substr(end + 1);
+    }
+    return out;
+}

@@ -1,0 +1,21 @@
+// Query values in request URLs: escaping outside text on the way in, and
+// masking secrets in the copies of URLs that diagnostics print.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Percent-encodes every byte outside the unreserved set (letters, digits and
+// "-._~"), upper-case hex. Digits, ids and plain tokens pass unchanged.
+std::string EscapeQueryValue(std::string_view value);
+
+// The query keys whose values never reach a log or the debug output: the
+// password, the connect code and the watch/digest value that goes with them.
+inline constexpr std::array<std::string_view, 3> kSecretQueryKeys = {"pwd", "connectCode", "enc"};
+
+// A copy of the URL with the value of every query key in `keys` replaced by
+// "***" (keys compared exactly; a fragment is dropped).
+std::string MaskQueryValues(std::string_view url,
+                            std::span<const std::string_view> keys = kSecretQueryKeys);

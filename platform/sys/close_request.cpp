@@ -1,0 +1,140 @@
+#include "platform/sys/close_request.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/sys/runtime_folder.h"
+
+namespace bd::sys {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Socket {
+public:
+    Socket() : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+    ~Socket() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool FillAddress(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+enum class Connect { Ok, NoListener, Failed };
+
+Connect ConnectTo(const Socket& sock, const std::string& path) {
+    sockaddr_un address;
+    if (sock.fd() < 0 || !FillAddress(path, address)) {
+        return Connect::Failed;
+    }
+    if (connect(sock.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        return Connect::Ok;
+    }
+    return errno == ENOENT || errno == ECONNREFUSED ? Connect::NoListener : Connect::Failed;
+}
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+std::string CloseSocketPath(const std::string& windowTitle) {
+    if (windowTitle.empty() || windowTitle == "." || windowTitle == "..") {
+        return {};
+    }
+    for (unsigned char c : windowTitle) {
+        if (c == '/' || c < 0x20 || c == 0x7f) {
+            return {};
+        }
+    }
+    std::string folder = RuntimeFolder();
+    if (folder.empty()) {
+        return {};
+    }
+    std::string path = folder + windowTitle + ".sock";
+    return path.size() < sizeof(sockaddr_un{}.sun_path) ? path : std::string();
+}
+
+bool PeerIsSameUser(int fd) {
+    ucred cred{};
+    socklen_t length = sizeof cred;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == geteuid();
+}
+
+bool SocketHasListener(const std::string& socketPath) {
+    Socket sock;
+    return ConnectTo(sock, socketPath) == Connect::Ok;
+}
+
+CloseResult RequestClose(const std::string& windowTitle, std::chrono::milliseconds timeout) {
+    std::string path = CloseSocketPath(windowTitle);
+    return path.empty() ? CloseResult::Failed : RequestCloseAt(path, timeout);
+}
+
+CloseResult RequestCloseAt(const std::string& socketPath, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    Socket sock;
+    switch (ConnectTo(sock, socketPath)) {
+        case Connect::Ok:
+            break;
+        case Connect::NoListener:
+            return CloseResult::NoListener;
+        case Connect::Failed:
+            return CloseResult::Failed;
+    }
+    if (!PeerIsSameUser(sock.fd())) {
+        return CloseResult::Failed;
+    }
+    if (send(sock.fd(), kCloseRequestLine.data(), kCloseRequestLine.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(kCloseRequestLine.size())) {
+        return CloseResult::Failed;
+    }
+    std::string answer;
+    while (answer.find('\n') == std::string::npos) {
+        pollfd pfd{sock.fd(), POLLIN, 0};
+        int ready = poll(&pfd, 1, MillisecondsLeft(deadline));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return ready == 0 ? CloseResult::TimedOut : CloseResult::Failed;
+        }
+        char buffer[64];
+        ssize_t n = recv(sock.fd(), buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            return CloseResult::Failed;  // gone without an answer
+        }
+        answer.append(buffer, static_cast<size_t>(n));
+        if (answer.size() > 64) {
+            return CloseResult::Failed;
+        }
+    }
+    return answer.substr(0, answer.find('\n') + 1) == kClosedAnswerLine ? CloseResult::Closed
+                                                                        : CloseResult::Failed;
+}
+
+}  // namespace bd::sys

@@ -1,0 +1,366 @@
+#include "platform/sys/package_signature.h"
+
+#include <fcntl.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+namespace bd::sys {
+namespace {
+
+constexpr char kMagic[8] = {'B', 'D', 'P', 'K', 'S', 'I', 'G', '1'};
+constexpr char kDomain[] = "Brightdesk package v1";  // the NUL is part of the message
+constexpr size_t kSignatureSize = 64;
+constexpr size_t kChunk = 1 << 16;
+
+struct EvpPkeyFree {
+    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+struct EvpMdCtxFree {
+    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+struct BioFree {
+    void operator()(BIO* bio) const { BIO_free(bio); }
+};
+using PkeyPtr = std::unique_ptr<EVP_PKEY, EvpPkeyFree>;
+using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, EvpMdCtxFree>;
+using BioPtr = std::unique_ptr<BIO, BioFree>;
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+bool ReadAt(int fd, void* buffer, size_t length, uint64_t offset) {
+    auto* out = static_cast<unsigned char*>(buffer);
+    while (length > 0) {
+        ssize_t n = pread(fd, out, length, static_cast<off_t>(offset));
+        if (n <= 0) {
+            return false;
+        }
+        out += n;
+        length -= static_cast<size_t>(n);
+        offset += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t length) {
+    const auto* in = static_cast<const unsigned char*>(data);
+    while (length > 0) {
+        ssize_t n = write(fd, in, length);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        in += n;
+        length -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void PutLittleEndian64(unsigned char* out, uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        out[i] = static_cast<unsigned char>(value >> (8 * i));
+    }
+}
+
+uint64_t GetLittleEndian64(const unsigned char* in) {
+    uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) {
+        value = (value << 8) | in[i];
+    }
+    return value;
+}
+
+std::vector<unsigned char> SignedMessage(const unsigned char (&digest)[32], uint64_t size) {
+    std::vector<unsigned char> message(kDomain, kDomain + sizeof kDomain);
+    message.insert(message.end(), digest, digest + 32);
+    unsigned char length[8];
+    PutLittleEndian64(length, size);
+    message.insert(message.end(), length, length + 8);
+    return message;
+}
+
+struct Trailer {
+    unsigned char signature[kSignatureSize];
+    uint64_t payloadSize = 0;
+};
+
+// Reads and checks the trailer's frame (not yet its signature).
+SignatureStatus ReadTrailer(int fd, Trailer& trailer) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return SignatureStatus::IoError;
+    }
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (size < kSignatureTrailerSize) {
+        return SignatureStatus::NoTrailer;
+    }
+    unsigned char raw[kSignatureTrailerSize];
+    if (!ReadAt(fd, raw, sizeof raw, size - kSignatureTrailerSize)) {
+        return SignatureStatus::IoError;
+    }
+    if (std::memcmp(raw + kSignatureSize + 8, kMagic, sizeof kMagic) != 0) {
+        return SignatureStatus::NoTrailer;
+    }
+    std::memcpy(trailer.signature, raw, kSignatureSize);
+    trailer.payloadSize = GetLittleEndian64(raw + kSignatureSize);
+    if (trailer.payloadSize != size - kSignatureTrailerSize) {
+        return SignatureStatus::BadSignature;
+    }
+    return SignatureStatus::Valid;
+}
+
+// Hashes the payload, copying every hashed byte to `copyFd` when it is >= 0.
+bool HashPayload(int fd, uint64_t size, int copyFd, unsigned char (&digest)[32]) {
+    MdCtxPtr ctx(EVP_MD_CTX_new());
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) {
+        return false;
+    }
+    std::vector<unsigned char> buffer(kChunk);
+    for (uint64_t offset = 0; offset < size;) {
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(kChunk, size - offset));
+        if (!ReadAt(fd, buffer.data(), want, offset) ||
+            EVP_DigestUpdate(ctx.get(), buffer.data(), want) != 1 ||
+            (copyFd >= 0 && !WriteAll(copyFd, buffer.data(), want))) {
+            return false;
+        }
+        offset += want;
+    }
+    unsigned int length = 0;
+    return EVP_DigestFinal_ex(ctx.get(), digest, &length) == 1 && length == 32;
+}
+
+bool SignatureMatches(const std::vector<unsigned char>& message,
+                      const unsigned char (&signature)[kSignatureSize], const SignerKey& key) {
+    PkeyPtr pkey(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()));
+    MdCtxPtr ctx(EVP_MD_CTX_new());
+    return pkey && ctx &&
+           EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) == 1 &&
+           EVP_DigestVerify(ctx.get(), signature, kSignatureSize, message.data(), message.size()) ==
+               1;
+}
+
+SignatureStatus Verify(int fd, int copyFd, const std::vector<SignerKey>& keys,
+                       uint64_t* payloadSize) {
+    if (keys.empty()) {
+        return SignatureStatus::NoKey;
+    }
+    Trailer trailer;
+    if (SignatureStatus status = ReadTrailer(fd, trailer); status != SignatureStatus::Valid) {
+        return status;
+    }
+    unsigned char digest[32];
+    if (!HashPayload(fd, trailer.payloadSize, copyFd, digest)) {
+        return SignatureStatus::IoError;
+    }
+    const auto message = SignedMessage(digest, trailer.payloadSize);
+    for (const auto& key : keys) {
+        if (SignatureMatches(message, trailer.signature, key)) {
+            if (payloadSize != nullptr) {
+                *payloadSize = trailer.payloadSize;
+            }
+            return SignatureStatus::Valid;
+        }
+    }
+    return SignatureStatus::BadSignature;
+}
+
+std::vector<unsigned char> DecodeKeyText(std::string_view text) {
+    std::vector<unsigned char> out;
+    const bool hex = text.size() == 64 &&
+                     text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+    if (hex) {
+        for (size_t i = 0; i < text.size(); i += 2) {
+            out.push_back(
+                static_cast<unsigned char>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
+        }
+        return out;
+    }
+    if (text.size() != 44) {  // base64 of 32 bytes, with its one '='
+        return out;
+    }
+    out.resize(33);
+    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
+    if (n != 33 || text.back() != '=' || text[text.size() - 2] == '=') {
+        out.clear();
+        return out;
+    }
+    out.resize(32);
+    return out;
+}
+
+PkeyPtr ReadPrivateKey(const std::string& pem) {
+    BioPtr bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+    if (!bio) {
+        return nullptr;
+    }
+    PkeyPtr key(PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr));
+    if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519) {
+        return nullptr;
+    }
+    return key;
+}
+
+void SetError(std::string* error, const char* text) {
+    if (error != nullptr) {
+        *error = text;
+    }
+}
+
+}  // namespace
+
+std::vector<SignerKey> ParseSignerKeys(std::string_view setting) {
+    constexpr const char* kSeparators = " \t\r\n,;";
+    std::vector<SignerKey> keys;
+    size_t pos = 0;
+    while (pos < setting.size()) {
+        const size_t start = setting.find_first_not_of(kSeparators, pos);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        const size_t end = std::min(setting.find_first_of(kSeparators, start), setting.size());
+        const auto bytes = DecodeKeyText(setting.substr(start, end - start));
+        if (bytes.size() == 32) {
+            SignerKey key;
+            std::copy(bytes.begin(), bytes.end(), key.begin());
+            keys.push_back(key);
+        }
+        pos = end;
+    }
+    return keys;
+}
+
+SignatureStatus VerifyPackage(const std::string& packagePath, const std::vector<SignerKey>& keys,
+                              uint64_t* payloadSize) {
+    Fd fd(open(packagePath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.ok()) {
+        return SignatureStatus::IoError;
+    }
+    return Verify(fd.get(), -1, keys, payloadSize);
+}
+
+SignatureStatus ExtractVerifiedPayload(const std::string& packagePath,
+                                       const std::string& payloadPath,
+                                       const std::vector<SignerKey>& keys) {
+    Fd in(open(packagePath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.ok()) {
+        return SignatureStatus::IoError;
+    }
+    unlink(payloadPath.c_str());
+    Fd out(open(payloadPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
+    if (!out.ok()) {
+        return SignatureStatus::IoError;
+    }
+    SignatureStatus status = Verify(in.get(), out.get(), keys, nullptr);
+    // The mode is set explicitly: the umask may have taken the execute bit.
+    if (status == SignatureStatus::Valid &&
+        (fchmod(out.get(), 0700) != 0 || fsync(out.get()) != 0)) {
+        status = SignatureStatus::IoError;
+    }
+    if (status != SignatureStatus::Valid) {
+        unlink(payloadPath.c_str());
+    }
+    return status;
+}
+
+std::string GenerateSigningKeyPem() {
+    PkeyPtr key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"));
+    BioPtr bio(BIO_new(BIO_s_mem()));
+    if (!key || !bio ||
+        PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) !=
+            1) {
+        return {};
+    }
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio.get(), &data);
+    return std::string(data, static_cast<size_t>(length));
+}
+
+std::string PublicKeyText(const std::string& privateKeyPem) {
+    PkeyPtr key = ReadPrivateKey(privateKeyPem);
+    unsigned char raw[32];
+    size_t length = sizeof raw;
+    if (!key || EVP_PKEY_get_raw_public_key(key.get(), raw, &length) != 1 || length != 32) {
+        return {};
+    }
+    unsigned char text[45];
+    const int n = EVP_EncodeBlock(text, raw, 32);
+    return std::string(reinterpret_cast<char*>(text), static_cast<size_t>(n));
+}
+
+bool SignPackage(const std::string& inputPath, const std::string& outputPath,
+                 const std::string& privateKeyPem, std::string* error) {
+    PkeyPtr key = ReadPrivateKey(privateKeyPem);
+    if (!key) {
+        SetError(error, "the private key is no Ed25519 key in PEM form");
+        return false;
+    }
+    Fd in(open(inputPath.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (!in.ok() || fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetError(error, "cannot read the input file");
+        return false;
+    }
+    const auto size = static_cast<uint64_t>(st.st_size);
+    const bool inPlace = inputPath == outputPath;
+    std::string temp = outputPath + ".signing";
+    Fd out(inPlace
+               ? open(outputPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)
+               : open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777));
+    unsigned char digest[32];
+    if (!out.ok() || !HashPayload(in.get(), size, inPlace ? -1 : out.get(), digest)) {
+        SetError(error, "cannot read the input or write the output");
+        if (!inPlace) {
+            unlink(temp.c_str());
+        }
+        return false;
+    }
+    const auto message = SignedMessage(digest, size);
+    unsigned char trailer[kSignatureTrailerSize];
+    size_t signatureLength = kSignatureSize;
+    MdCtxPtr ctx(EVP_MD_CTX_new());
+    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+        EVP_DigestSign(ctx.get(), trailer, &signatureLength, message.data(), message.size()) != 1 ||
+        signatureLength != kSignatureSize) {
+        SetError(error, "signing failed");
+        if (!inPlace) {
+            unlink(temp.c_str());
+        }
+        return false;
+    }
+    PutLittleEndian64(trailer + kSignatureSize, size);
+    std::memcpy(trailer + kSignatureSize + 8, kMagic, sizeof kMagic);
+    if (!WriteAll(out.get(), trailer, sizeof trailer) ||
+        (!inPlace && rename(temp.c_str(), outputPath.c_str()) != 0)) {
+        SetError(error, "cannot write the output");
+        if (!inPlace) {
+            unlink(temp.c_str());
+        }
+        return false;
+    }
+    return true;
+}
+
+}  // namespace bd::sys

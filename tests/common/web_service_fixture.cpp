@@ -1,0 +1,96 @@
+#include "tests/common/web_service_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "common/curl_policy.h"
+#include "common/process_objects.h"
+#include "platform/sys/program_folder.h"
+#include "tests/support/temp_dir.h"
+
+namespace bdtest {
+namespace {
+
+// What each program's main() does: libcurl's global state for the whole run,
+// and here a private program folder for the whole binary.
+class WebServiceEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        curl_ = std::make_unique<CurlGlobalScope>();
+        folder_ = std::make_unique<TempDir>();
+        bd::sys::SetProgramFolder(folder_->str());
+    }
+    void TearDown() override { curl_.reset(); }
+    std::string folder() const { return folder_ ? folder_->str() : std::string(); }
+
+private:
+    std::unique_ptr<CurlGlobalScope> curl_;
+    std::unique_ptr<TempDir> folder_;
+};
+
+WebServiceEnvironment* const g_environment = static_cast<WebServiceEnvironment*>(
+    testing::AddGlobalTestEnvironment(new WebServiceEnvironment));
+
+void ResetSharedState() {
+    CookieList.Replace({});
+    CookieMap.Replace({});
+    CurrentUser.Replace({});
+    CourseContext.Replace({});
+    FirstActivityServer = 1;
+    auto& client = CServerInterface::GetInstance();
+    client.SetTimeLimits({});
+    client.SetOwnAddressLookup({});
+}
+
+}  // namespace
+
+std::string SuiteProgramFolder() {
+    return g_environment->folder();
+}
+
+ServiceSettings SettingsFor(const std::string& baseUrl) {
+    ServiceSettings s;
+    s.qrLoginServer = baseUrl;
+    s.passwordLoginServer = baseUrl;
+    s.mainServer = baseUrl;
+    s.activityServer1 = baseUrl;
+    s.activityServer2 = baseUrl;
+    s.courseServer = baseUrl;
+    s.appToken = "123456789012345678";
+    s.digestSalt = "Kx7pQ2mZ";
+    return s;
+}
+
+std::string ReadTree(const std::string& folder) {
+    std::string all;
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec)) {
+        return all;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            all += text.str();
+        }
+    }
+    return all;
+}
+
+void WebServiceTest::SetUp() {
+    ASSERT_TRUE(service.Start());
+    settings = SettingsFor(service.BaseUrl());
+    Apply();
+    ResetSharedState();
+}
+
+void WebServiceTest::TearDown() {
+    service.Stop();
+    ResetSharedState();
+    SetServiceSettings(ServiceSettings{});
+}
+
+}  // namespace bdtest

@@ -1,0 +1,134 @@
+#include "platform/sys/package_signature.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using bd::sys::SignatureStatus;
+
+class PackageSignature : public testing::Test {
+protected:
+    void SetUp() override {
+        pem_ = bd::sys::GenerateSigningKeyPem();
+        ASSERT_FALSE(pem_.empty());
+        keys_ = bd::sys::ParseSignerKeys(bd::sys::PublicKeyText(pem_));
+        ASSERT_EQ(keys_.size(), 1u);
+        std::string payload;
+        for (int i = 0; i < 200000; ++i) {
+            payload.push_back(static_cast<char>(i * 7));
+        }
+        payload_ = payload;
+        dir_.Write("payload", payload_);
+        ASSERT_TRUE(bd::sys::SignPackage(path("payload"), path("package"), pem_));
+    }
+
+    std::string path(const char* name) const { return dir_.str() + name; }
+
+    std::string pem_;
+    std::vector<bd::sys::SignerKey> keys_;
+    std::string payload_;
+    bdtest::TempDir dir_;
+};
+
+TEST_F(PackageSignature, SignedPackageVerifiesAndYieldsExactlyThePayload) {
+    uint64_t size = 0;
+    EXPECT_EQ(bd::sys::VerifyPackage(path("package"), keys_, &size), SignatureStatus::Valid);
+    EXPECT_EQ(size, payload_.size());
+    EXPECT_EQ(dir_.Read("package").size(), payload_.size() + bd::sys::kSignatureTrailerSize);
+
+    dir_.Write("staged", "old content");
+    ASSERT_EQ(bd::sys::ExtractVerifiedPayload(path("package"), path("staged"), keys_),
+              SignatureStatus::Valid);
+    EXPECT_EQ(dir_.Read("staged"), payload_);
+    struct stat st {};
+    ASSERT_EQ(stat(path("staged").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(PackageSignature, AnyOfSeveralPinnedKeys) {
+    std::string other = bd::sys::PublicKeyText(bd::sys::GenerateSigningKeyPem());
+    auto keys = bd::sys::ParseSignerKeys(other + ", " + bd::sys::PublicKeyText(pem_));
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(bd::sys::VerifyPackage(path("package"), keys), SignatureStatus::Valid);
+    EXPECT_EQ(bd::sys::VerifyPackage(path("package"), bd::sys::ParseSignerKeys(other)),
+              SignatureStatus::BadSignature);
+}
+
+TEST_F(PackageSignature, EveryDamageIsRefusedAndLeavesNoPayload) {
+    const std::string good = dir_.Read("package");
+    const size_t trailer = good.size() - bd::sys::kSignatureTrailerSize;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        SignatureStatus expected;
+    } cases[] = {
+        {"payload byte changed", std::string(good).replace(100, 1, 1, '\x55'),
+         SignatureStatus::BadSignature},
+        {"signature byte changed", std::string(good).replace(trailer + 3, 1, 1, '\x01'),
+         SignatureStatus::BadSignature},
+        {"length field changed", std::string(good).replace(trailer + 64, 1, 1, '\x02'),
+         SignatureStatus::BadSignature},
+        {"bytes appended", good + "x", SignatureStatus::NoTrailer},
+        {"payload cut", good.substr(0, 1000) + good.substr(trailer), SignatureStatus::BadSignature},
+        {"unsigned file", payload_, SignatureStatus::NoTrailer},
+        {"tiny file", "abc", SignatureStatus::NoTrailer},
+        {"trailer alone, zero payload", good.substr(trailer), SignatureStatus::BadSignature},
+    };
+    for (const auto& c : cases) {
+        dir_.Write("damaged", c.bytes);
+        EXPECT_EQ(bd::sys::VerifyPackage(path("damaged"), keys_), c.expected) << c.name;
+        EXPECT_EQ(bd::sys::ExtractVerifiedPayload(path("damaged"), path("out"), keys_), c.expected)
+            << c.name;
+        EXPECT_FALSE(std::filesystem::exists(path("out"))) << c.name;
+    }
+    EXPECT_EQ(bd::sys::VerifyPackage(path("missing"), keys_), SignatureStatus::IoError);
+    EXPECT_EQ(bd::sys::VerifyPackage(path("package"), {}), SignatureStatus::NoKey);
+    EXPECT_EQ(bd::sys::ExtractVerifiedPayload(path("package"), path("out"), {}),
+              SignatureStatus::NoKey);
+    EXPECT_FALSE(std::filesystem::exists(path("out")));
+}
+
+TEST_F(PackageSignature, SignsInPlaceAndRefusesOtherKeys) {
+    dir_.Write("inplace", payload_);
+    ASSERT_TRUE(bd::sys::SignPackage(path("inplace"), path("inplace"), pem_));
+    EXPECT_EQ(dir_.Read("inplace"), dir_.Read("package").substr(0, payload_.size()) +
+                                        dir_.Read("inplace").substr(payload_.size()));
+    EXPECT_EQ(bd::sys::VerifyPackage(path("inplace"), keys_), SignatureStatus::Valid);
+
+    std::string error;
+    EXPECT_FALSE(bd::sys::SignPackage(path("payload"), path("x"), "not a key", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(bd::sys::SignPackage(path("missing"), path("x"), pem_, &error));
+}
+
+TEST(SignerKeys, SettingTextForms) {
+    std::string base64 = bd::sys::PublicKeyText(bd::sys::GenerateSigningKeyPem());
+    ASSERT_EQ(base64.size(), 44u);
+    std::string hex(64, 'a');
+    struct Case {
+        std::string text;
+        size_t keys;
+    } cases[] = {
+        {"", 0},
+        {"   ", 0},
+        {base64, 1},
+        {" " + base64 + " ;," + hex + "\t", 2},
+        {base64 + "\r\n", 1},
+        {hex, 1},
+        {hex.substr(1), 0},
+        {base64.substr(0, 43), 0},
+        {base64.substr(0, 42) + "==", 0},
+        {"not-a-key " + base64, 1},
+        {"!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!=", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bd::sys::ParseSignerKeys(c.text).size(), c.keys) << c.text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+#include "updater/download_worker.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+
+#include "platform/sys/close_request.h"
+#include "platform/sys/package_signature.h"
+#include "platform/sys/process_list.h"
+#include "platform/sys/program_folder.h"
+#include "updater/diagnostics.h"
+#include "updater/ini_file.h"
+#include "updater/installer_start.h"
+#include "updater/package_download.h"
+#include "updater/utf16.h"
+
+namespace bd::updater {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char16_t kUpdateInfo[] = u"UpdateInfo";
+constexpr char16_t kType[] = u"Type";
+constexpr char16_t kVersion[] = u"Version";
+constexpr char16_t kFlag[] = u"Flag";
+constexpr auto kTerminateGrace = 2000ms;
+
+bool Cancelled(const WorkerContext& ctx) {
+    return ctx.job.cancelEvent.load();
+}
+
+void RecordRefusal(const UpdateJob& job) {
+    CIniFile doc(FileIniPath(job));
+    doc.Load();
+    doc.SetInt(kUpdateInfo, kFlag, 1);
+    doc.Save();
+}
+
+void RecordDownload(CIniFile& doc, const UpdateJob& job) {
+    doc.SetInt(kUpdateInfo, kType, job.isForcedUpdate);
+    doc.SetValue(kUpdateInfo, kVersion, job.serverVersion);
+    doc.Save();
+}
+
+std::string UserAgent() {
+    return std::filesystem::path(bd::sys::ExecutablePath()).filename().string();
+}
+
+class Fd {
+public:
+    ~Fd() { Reset(); }
+    void Reset(int fd = -1) {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+        fd_ = fd;
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// Writes the package as the answer arrives; decides at the answer's headers
+// whether it resumes the partial file or starts afresh.
+class PackageWriter : public IDownloadSink {
+public:
+    PackageWriter(WorkerContext& ctx, int64_t rangeFrom) : ctx_(ctx), rangeFrom_(rangeFrom) {}
+
+    bool Begin(const DownloadResponse& response) override {
+        UpdateJob& job = ctx_.job;
+        if (rangeFrom_ >= 0 && response.status == 416) {
+            startAfresh_ = true;  // the server's file is shorter than ours
+            return false;
+        }
+        if (response.status != 200 && response.status != 206) {
+            UpdaterDebug("DownloadThread() | status %ld\r\n", response.status);
+            return false;
+        }
+        if (response.status == 206 && response.contentRangeStart != rangeFrom_) {
+            startAfresh_ = true;  // not the part we asked for
+            return false;
+        }
+        job.contentLength = Utf8ToUtf16(response.contentLength.value_or(""));
+
+        CIniFile doc(FileIniPath(job));  // a fresh reading: comments stay single
+        doc.Load();
+        const std::u16string recorded = doc.GetString(kUpdateInfo, kVersion, u"");
+        const bool resume =
+            job.bytesDone > 0 && recorded == job.serverVersion && response.status == 206;
+        if (response.status == 206 && !resume) {
+            startAfresh_ = true;  // a part that cannot go onto this file
+            return false;
+        }
+        if (resume) {
+            file_.Reset(open(job.localPath.c_str(), O_WRONLY | O_CLOEXEC));
+            if (file_.get() < 0 || lseek(file_.get(), job.bytesDone - 1, SEEK_SET) < 0) {
+                return false;
+            }
+        } else {
+            file_.Reset(
+                open(job.localPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+            if (file_.get() < 0) {
+                return false;
+            }
+            job.bytesDone = 0;
+            RecordDownload(doc, job);
+        }
+        ctx_.window.DownloadBegin(job.contentLength, job.localPath);
+        return true;
+    }
+
+    bool Write(const char* data, size_t size) override {
+        ctx_.job.bytesDone += static_cast<int64_t>(size);
+        while (size > 0) {
+            ssize_t n = write(file_.get(), data, size);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return false;
+            }
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    bool startAfresh() const { return startAfresh_; }
+    void CloseFile() { file_.Reset(); }
+
+private:
+    WorkerContext& ctx_;
+    int64_t rangeFrom_;
+    bool startAfresh_ = false;
+    Fd file_;
+};
+
+}  // namespace
+
+bool IsPlainFileName(const std::u16string& name) {
+    if (name.empty() || name == u"." || name == u"..") {
+        return false;
+    }
+    for (char16_t c : name) {
+        if (c == u'/' || c == u'\\' || c == u':' || c < 0x20 || c == 0x7F ||
+            (c >= 0x80 && c <= 0x9F)) {
+            return false;
+        }
+    }
+    return Utf16ToUtf8(name).size() <= 255 - 9;  // room for the verified copy's prefix
+}
+
+std::string VerifiedPayloadPath(const UpdateJob& job) {
+    return UpdateFolder(job) + "verified-" + Utf16ToUtf8(job.fileName);
+}
+
+int TerminateProcessesByName(const std::string& name, const std::string& folder) {
+    return bd::sys::EndProcesses({name, folder}, kTerminateGrace);
+}
+
+bool IsRecordedVersionCurrent(const UpdateJob& job) {
+    CIniFile doc(FileIniPath(job));
+    return doc.Load() && doc.GetString(kUpdateInfo, kVersion, u"") == job.serverVersion;
+}
+
+void FinishUpdateRun(WorkerContext& ctx) {
+    ctx.window.FinishUpdateRun();
+}
+
+bool AskUpdate(WorkerContext& ctx) {
+    const bool accepted = ctx.job.isForcedUpdate != 0
+                              ? ctx.ask.AskOkCancel(kAskForcedUpdate, kUpgradeButton)
+                              : ctx.ask.AskYesNo(kAskUpdateNow);
+    if (Cancelled(ctx)) {
+        return true;  // the window is closing: no answer to record
+    }
+    if (!accepted) {
+        RecordRefusal(ctx.job);
+        FinishUpdateRun(ctx);
+        return true;
+    }
+    return false;
+}
+
+void InstallPrompt(WorkerContext& ctx) {
+    UpdateJob& job = ctx.job;
+    const bool install = ctx.ask.AskYesNo(kAskInstallNow);
+    if (Cancelled(ctx)) {
+        return;
+    }
+    if (!install) {
+        RecordRefusal(job);
+        FinishUpdateRun(ctx);
+        return;
+    }
+    const std::string payload = VerifiedPayloadPath(job);
+    const auto status = bd::sys::ExtractVerifiedPayload(
+        job.localPath, payload, bd::sys::ParseSignerKeys(ctx.settings.signerKeys));
+    if (status != bd::sys::SignatureStatus::Valid) {
+        // Dropped, so that the next run downloads it afresh instead of
+        // resuming into the same failure.
+        UpdaterDebug("InstallPrompt() | package refused (%d)\r\n", static_cast<int>(status));
+        std::error_code ec;
+        std::filesystem::remove(job.localPath, ec);
+        CIniFile doc(FileIniPath(job));
+        doc.Load();
+        doc.SetValue(kUpdateInfo, kVersion, u"");
+        doc.Save();
+        ctx.ask.Inform(kPackageRejected);
+        FinishUpdateRun(ctx);
+        return;
+    }
+    const auto closed = bd::sys::RequestClose(ctx.settings.mainWindowTitle,
+                                              std::chrono::milliseconds(ctx.settings.closeWaitMs));
+    if (closed == bd::sys::CloseResult::Closed) {
+        bd::sys::WaitForProcessesToEnd({ctx.settings.mainExecutable, job.appDir},
+                                       std::chrono::milliseconds(ctx.settings.exitWaitMs));
+    } else if (closed != bd::sys::CloseResult::NoListener) {
+        UpdaterDebug("InstallPrompt() | close request: %d\r\n", static_cast<int>(closed));
+    }
+    ctx.window.MinimizeWindow();
+    StartInstaller(payload);
+    FinishUpdateRun(ctx);
+}
+
+void DownloadThread(WorkerContext& ctx) {
+    UpdateJob& job = ctx.job;
+    if (!IsDownloadUrl(job.downloadUrl)) {
+        UpdaterDebug("DownloadThread() | not a package URL: %s\r\n", job.downloadUrl.c_str());
+        FinishUpdateRun(ctx);
+        return;
+    }
+    if (job.isForcedUpdate != 0) {
+        TerminateProcessesByName(ctx.settings.mainExecutable, job.appDir);
+    }
+    if (AskUpdate(ctx)) {
+        return;
+    }
+    ctx.window.NewVersion(job.isForcedUpdate);
+
+    std::error_code ec;
+    std::filesystem::create_directories(UpdateFolder(job), ec);
+    if (!IsPlainFileName(job.fileName)) {
+        UpdaterDebug("DownloadThread() | not a plain file name\r\n");
+        FinishUpdateRun(ctx);
+        return;
+    }
+    job.localPath = UpdateFolder(job) + Utf16ToUtf8(job.fileName);
+
+    struct stat st {};
+    job.bytesDone = 0;
+    if (stat(job.localPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        job.localVersion != job.serverVersion && IsRecordedVersionCurrent(job)) {
+        job.bytesDone = st.st_size;
+    }
+    {
+        CIniFile doc(FileIniPath(job));
+        if (!doc.Load()) {
+            RecordDownload(doc, job);
+        }
+    }
+
+    DownloadRequest request;
+    request.url = job.downloadUrl;
+    request.userAgent = UserAgent();
+    request.caFile = ctx.settings.caFile;
+    request.connectTimeoutMs = ctx.settings.downloadConnectTimeoutMs;
+    request.connectRetries = ctx.settings.downloadConnectRetries;
+    request.retryDelayMs = ctx.settings.downloadRetryDelayMs;
+    request.cancel = &job.cancelEvent;
+    for (bool retried = false;; retried = true) {
+        request.rangeFrom = job.bytesDone > 0 ? job.bytesDone - 1 : -1;
+        PackageWriter writer(ctx, request.rangeFrom);
+        const DownloadResult result = RunDownload(request, writer);
+        writer.CloseFile();
+        if (result == DownloadResult::Cancelled) {
+            return;  // the partial file and file.ini stay for the next run
+        }
+        if (result == DownloadResult::Stopped && writer.startAfresh() && !retried) {
+            std::filesystem::remove(job.localPath, ec);
+            job.bytesDone = 0;
+            continue;
+        }
+        if (result != DownloadResult::Completed) {
+            FinishUpdateRun(ctx);
+            return;
+        }
+        break;
+    }
+    CIniFile doc(FileIniPath(job));
+    doc.Load();
+    doc.SetInt(kUpdateInfo, kType, 0);
+    doc.Save();
+    InstallPrompt(ctx);
+}
+
+}  // namespace bd::updater

@@ -1,0 +1,12 @@
+// Starts a verified installer package: the file itself, detached in a session
+// of its own, with no shell and no desktop file handler choosing what runs.
+#pragma once
+
+#include <string>
+
+namespace bd::updater {
+
+// argv[0] is the full path; no further arguments. False when it cannot start.
+bool StartInstaller(const std::string& path);
+
+}  // namespace bd::updater
