@@ -83,6 +83,11 @@ public:
     // Whether an input method may serve the window (off on the code entry).
     bool IsInputMethodOn() const { return inputMethodOn_; }
 
+    // --- Outcomes the threads hand to the window (window thread) -------------
+    void OnAccountLoginFailed(const std::wstring& errorText);
+    void OnConnectCodeFailed(const std::wstring& errorText);
+    void OnQRStatus(const QRCodeStatusInfo& status);
+
     // The window's private message: run the tasks the sign-in threads left.
     static constexpr UINT WM_LOGIN_TASKS = bd::app::WM_USER + 3100;
 
@@ -96,6 +101,9 @@ private:
     void OnUnitSelected(bd::skin::TNotifyUI& msg);
     void OnTabInEdit(bd::skin::TNotifyUI& msg);
     bool OnClickControl(const QString& name);
+    bool OnOptionClick(const QString& name);
+    // A page of the QR login server, always plain http.
+    static std::string QrLoginPage(const char* path);
     static void OpenInExplorer(const std::string& url);
     void ShowLoginHint(const QString& text);
     void RunTasks();
@@ -103,19 +111,16 @@ private:
     // Account sign-in.
     void StartAccountLogin();
     void ShowAccountInput();
-    void OnAccountLoginFailed(const std::wstring& errorText);
 
     // Connect code.
     bool LookUpCodeBoxes();
     void OnCodeKeyUp(unsigned virtualKey);
     void SubmitConnectCode();
     void ResetCodeEntry();
-    void OnConnectCodeFailed(const std::wstring& errorText);
 
     // QR area.
     void ShowQRImage(const QRCodeBitmap& bitmap);
     void ShowQRFailure();
-    void OnQRStatus(const QRCodeStatusInfo& status);
     void StartQRLogin();
     bd::skin::CControlUI* MakeHeadPicture(const QRCodeStatusInfo& status);
 

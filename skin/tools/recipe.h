@@ -1,0 +1,19 @@
+// One drawn image of the skin: its name, its size at 96 DPI and how to draw
+// it in those units (the drawing tool scales it for every DPI step). The
+// format follows the name's suffix.
+#pragma once
+
+#include <QPainter>
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct Recipe {
+    QString name;
+    int width;
+    int height;
+    std::function<void(QPainter&)> draw;  // in 96-DPI units
+};
+
+// The login window's images.
+void AddLoginRecipes(std::vector<Recipe>& recipes);
