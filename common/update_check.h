@@ -93,6 +93,8 @@ public:
 private:
     void DownloadThreadProc();
     std::wstring Caption() const;
+    // One box of the check; false (Cancel) without a user interface.
+    bool Ask(const std::wstring& text, bool okCancel);
 
     std::string settingsPath_;
     std::string updateFolder_;
