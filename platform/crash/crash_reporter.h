@@ -12,6 +12,7 @@
 // into UTF-8 once, at install time, so the handler never converts or allocates.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -40,6 +41,8 @@ struct CR_INSTALL_INFOW {
     const wchar_t* pszRestartCmdLine = nullptr;  // argument of the restarted program
     // Where reports are kept; null: "<program folder>CrashReports/".
     const wchar_t* pszErrorReportSaveDir = nullptr;
+    // Extra CA bundle for an https upload address; null: the system store.
+    const wchar_t* pszCaFile = nullptr;
 };
 
 // What the callback learns, inside the signal handler.
@@ -84,8 +87,8 @@ std::string CrashUploadUrl(const std::string& crashServer);
 
 // Uploads every complete report in `reportFolder` to `url`, deleting each that
 // the server accepts (status 200). Returns how many were accepted. `stop`,
-// when set, ends it between and inside transfers.
+// when set, ends it between and inside transfers. `caFile`: an extra CA bundle.
 int UploadPendingReports(const std::string& reportFolder, const std::string& url,
-                         const std::string& caFile, const volatile bool* stop = nullptr);
+                         const std::string& caFile, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace bd::crash
