@@ -8,14 +8,15 @@
 #include <chrono>
 #include <filesystem>
 
+#include "common/package_download.h"
 #include "platform/sys/close_request.h"
+#include "platform/sys/installer_start.h"
 #include "platform/sys/package_signature.h"
 #include "platform/sys/process_list.h"
 #include "platform/sys/program_folder.h"
+#include "updater/curl_global.h"
 #include "updater/diagnostics.h"
 #include "updater/ini_file.h"
-#include "updater/installer_start.h"
-#include "updater/package_download.h"
 #include "updater/utf16.h"
 
 namespace bd::updater {
@@ -224,12 +225,13 @@ void InstallPrompt(WorkerContext& ctx) {
         UpdaterDebug("InstallPrompt() | close request: %d\r\n", static_cast<int>(closed));
     }
     ctx.window.MinimizeWindow();
-    StartInstaller(payload);
+    bd::sys::StartInstaller(payload);
     FinishUpdateRun(ctx);
 }
 
 void DownloadThread(WorkerContext& ctx) {
     UpdateJob& job = ctx.job;
+    EnsureCurlGlobal();
     if (!IsDownloadUrl(job.downloadUrl)) {
         UpdaterDebug("DownloadThread() | not a package URL: %s\r\n", job.downloadUrl.c_str());
         FinishUpdateRun(ctx);
