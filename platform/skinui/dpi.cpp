@@ -1,0 +1,100 @@
+#include "platform/skinui/dpi.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdlib>
+#include <mutex>
+
+namespace bd::skin {
+
+namespace {
+std::mutex providerMutex;
+DpiProvider dpiProvider;
+ScreenProvider screenProvider;
+
+int DefaultDpi() {
+    if (const char* env = std::getenv("BRIGHTDESK_DPI")) {
+        int value = std::atoi(env);
+        if (value >= 48 && value <= 960) {
+            return value;
+        }
+    }
+    if (qGuiApp != nullptr) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            int value = static_cast<int>(screen->logicalDotsPerInch() + 0.5);
+            if (value > 0) {
+                return value;
+            }
+        }
+    }
+    return kBaseDpi;
+}
+}  // namespace
+
+QSize Scale(QSize s, int dpi) {
+    return {Scale(s.width(), dpi), Scale(s.height(), dpi)};
+}
+QPoint Scale(QPoint p, int dpi) {
+    return {Scale(p.x(), dpi), Scale(p.y(), dpi)};
+}
+QRect Scale(QRect r, int dpi) {
+    // As l,t,r,b with exclusive right and bottom, the way layout files write them.
+    int l = Scale(r.left(), dpi);
+    int t = Scale(r.top(), dpi);
+    int rr = Scale(r.left() + r.width(), dpi);
+    int b = Scale(r.top() + r.height(), dpi);
+    return QRect(QPoint(l, t), QSize(rr - l, b - t));
+}
+QMargins Scale(QMargins m, int dpi) {
+    return {Scale(m.left(), dpi), Scale(m.top(), dpi), Scale(m.right(), dpi),
+            Scale(m.bottom(), dpi)};
+}
+
+int DpiStep(int dpi) {
+    int percent = dpi * 100 / kBaseDpi;
+    int best = kDpiSteps[0];
+    for (int step : kDpiSteps) {
+        if (std::abs(step - percent) < std::abs(best - percent)) {
+            best = step;
+        }
+    }
+    return best;
+}
+
+void SetDpiProvider(DpiProvider provider) {
+    std::lock_guard lock(providerMutex);
+    dpiProvider = std::move(provider);
+}
+
+int GetMainMonitorDPI() {
+    DpiProvider provider;
+    {
+        std::lock_guard lock(providerMutex);
+        provider = dpiProvider;
+    }
+    return provider ? provider() : DefaultDpi();
+}
+
+void SetScreenProvider(ScreenProvider provider) {
+    std::lock_guard lock(providerMutex);
+    screenProvider = std::move(provider);
+}
+
+QRect PrimaryScreenRect() {
+    ScreenProvider provider;
+    {
+        std::lock_guard lock(providerMutex);
+        provider = screenProvider;
+    }
+    if (provider) {
+        return provider();
+    }
+    if (qGuiApp != nullptr) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            return screen->geometry();
+        }
+    }
+    return QRect(0, 0, 1024, 768);
+}
+
+}  // namespace bd::skin

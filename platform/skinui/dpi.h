@@ -1,0 +1,44 @@
+// DPI arithmetic of the skin windows. Layout files give lengths at 96 DPI; a
+// window scales each as n * DPI / 96 with integer division, DPI being the main
+// monitor's when the window object is built. Qt's own scaling stays off for
+// these windows (see PrepareSkinProcess), so these are device pixels.
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <functional>
+
+namespace bd::skin {
+
+inline constexpr int kBaseDpi = 96;
+
+constexpr int Scale(int n, int dpi) {
+    return n * dpi / kBaseDpi;
+}
+QSize Scale(QSize s, int dpi);
+QPoint Scale(QPoint p, int dpi);
+QRect Scale(QRect r, int dpi);  // every edge scaled, as a l,t,r,b quadruple
+QMargins Scale(QMargins m, int dpi);
+
+// The image folder (percent) for a DPI: 100, 125, 150, 175 or 200, the
+// nearest step; below 100 % it is 100, above 200 % it is 200.
+int DpiStep(int dpi);
+// The steps there are, in the order the lookup falls back (the asked step
+// first, then 100).
+inline constexpr int kDpiSteps[] = {100, 125, 150, 175, 200};
+
+// Where the main monitor's DPI comes from. The default provider reads
+// BRIGHTDESK_DPI when set (screenshots, tests), else the primary screen's
+// logical DPI, else 96.
+using DpiProvider = std::function<int()>;
+void SetDpiProvider(DpiProvider provider);  // an empty function restores the default
+int GetMainMonitorDPI();
+
+// The primary screen's rectangle in device pixels; tests may replace it.
+using ScreenProvider = std::function<QRect()>;
+void SetScreenProvider(ScreenProvider provider);
+QRect PrimaryScreenRect();
+
+}  // namespace bd::skin
