@@ -7,6 +7,7 @@
 #include "browser/browser_app.h"
 #include "common/curl_policy.h"
 #include "common/user_info.h"
+#include "shell/crash_setup.h"
 #include "shell/kestrelroom_app.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     {
         AppOptions options;
         options.browserApp = &browserApp;
+        options.installCrashReporter = InstallCrashReporter;
+        options.removeCrashReporter = RemoveCrashReporter;
         CKestrelroomApp app(std::move(options));
         app.InitInstance(arguments);
         result = app.ExitInstance();

@@ -33,11 +33,13 @@
 #include "common/user_info.h"
 #include "platform/app/message_object.h"
 #include "platform/app/modal_run.h"
+#include "shell/float_frame_wnd_delegate.h"
 #include "shell/login_frame.h"
 #include "shell/main_dlg_services.h"
 #include "shell/page_frame.h"
 #include "shell/page_record.h"
 #include "shell/tray_icon.h"
+#include "shell/user_login_frame_delegate.h"
 #include "shell/worker_threads.h"
 
 // The dialog's window slots (the login window has its own).
@@ -78,6 +80,8 @@ struct DisposalRecord {
 
 class CKestrelroomDlg : public bd::app::MessageObject,
                         public CUserinfoManagerDelegate,
+                        public CUserLoginFrameDelegate,
+                        public CFloatFrameWndDelegate,
                         public CCookieVisitorDelegate {
 public:
     using UINT = bd::app::UINT;
@@ -98,16 +102,17 @@ public:
     bool IsModalRunning() const { return modal_.IsRunning(); }
 
     // --- For the login window (CUserLoginFrameDelegate) ---------------------
-    void SetLoginResult(std::string text);
-    void PostToMain(UINT message, WPARAM wParam, LPARAM lParam);
-    void StartQRCodeListen(int flag);
-    void StopQRCodeListen();
+    void SetLoginResult(std::string text) override;
+    // Also the page windows' report; any thread.
+    void PostToMain(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void StartQRCodeListen(int flag) override;
+    void StopQRCodeListen() override;
 
     // --- For the page and toolbar windows (CFloatFrameWndDelegate) ---------
-    void SetBtnSatus(int value);
-    bool OnFrameText(std::string text, int value);
-    void SetSelectedClients(std::vector<int> ids);
-    void SendCmdToClients(std::vector<int> ids);
+    void SetBtnSatus(int value) override;
+    bool OnFrameText(std::string text, int value) override;
+    void SetSelectedClients(std::vector<int> ids) override;
+    void SendCmdToClients(std::vector<int> ids) override;
     void PostFromZoomWebUI(UINT message, WPARAM wParam, LPARAM lParam);
     void PostFromZoomWnd(UINT message, WPARAM wParam, LPARAM lParam);
 

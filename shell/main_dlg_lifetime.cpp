@@ -105,7 +105,7 @@ bool CKestrelroomDlg::OnInitDialog() {
         return false;
     }
     SetTrayIcon();
-    if (services_.checkUpdate && services_.checkUpdate() == 1) {
+    if (services_.checkUpdate && services_.checkUpdate(handle()) == 1) {
         ShowTrayBalloon(QString::fromUtf16(kDownloadingBalloon), QString::fromUtf16(kBalloonTitle),
                         3000, 1);
     }
@@ -127,6 +127,9 @@ bool CKestrelroomDlg::OnInitDialog() {
 
 CKestrelroomDlg::LRESULT CKestrelroomDlg::OnCloseDlg() {
     CloseClassWindows(false);
+    if (services_.stopUpdate) {
+        services_.stopUpdate();
+    }
     if (services_.keepAwake) {
         services_.keepAwake(false);
     }

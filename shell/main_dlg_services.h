@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,7 +33,9 @@ struct MainDlgServices {
 
     // The update check: start it (1 when a package download began), its
     // progress text, the reminder switch and the forced-update flag.
-    std::function<int()> checkUpdate;
+    std::function<int(std::uint64_t ownerHandle)> checkUpdate;
+    // The program is closing: the check's download and boxes stop.
+    std::function<void()> stopUpdate;
     std::function<std::wstring()> updateProgressText;
     std::function<bool()> updateReminderOff;
     std::function<void()> toggleUpdateReminder;

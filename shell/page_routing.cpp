@@ -1,5 +1,7 @@
 // The dialog's message routing: page ids become page jobs, the lesson's
 // requests are handled before dispatch, and the rest goes to the message map.
+#include <QMetaObject>
+#include <QThread>
 #include <algorithm>
 #include <array>
 
@@ -132,6 +134,13 @@ CKestrelroomDlg::LRESULT CKestrelroomDlg::OnPageJob(WPARAM jobId) {
 
 void CKestrelroomDlg::PostToMain(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_OPEN_SCORE) {
+        if (QThread::currentThread() != thread()) {
+            // The score window is closed where the windows live.
+            QMetaObject::invokeMethod(
+                this, [this, message, wParam, lParam] { PostToMain(message, wParam, lParam); },
+                Qt::QueuedConnection);
+            return;
+        }
         CloseSlot(FrameSlot::Score);
     }
     Post(message, wParam, lParam);

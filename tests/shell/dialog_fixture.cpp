@@ -39,7 +39,7 @@ MainDlgServices RecordingServices(ServiceScript& script) {
         script.tray = tray.get();
         return tray;
     };
-    s.checkUpdate = [&script] { return script.updateResult; };
+    s.checkUpdate = [&script](std::uint64_t) { return script.updateResult; };
     s.updateProgressText = [&script] { return script.progressText; };
     s.updateReminderOff = [&script] { return script.reminderOff; };
     s.toggleUpdateReminder = [&script] { ++script.reminderToggles; };
