@@ -170,6 +170,8 @@ public:
     CookieNameValueMap dialogCookies() const;
     std::vector<int> selectedClients() const;
     bool qrWorkerRunning() const { return qrThread_.joinable(); }
+    // The last QR worker has come to its end (it may not be joined yet).
+    bool qrWorkerEnded() const { return qrEnded_.load(); }
     bool qrStopRequested() const { return qrStop_.load(); }
     ITrayIcon* tray() const { return tray_.get(); }
     CWorkerThreads& workers() { return workers_; }
@@ -237,6 +239,7 @@ private:
 
     // QR worker.
     std::atomic<bool> qrStop_{false};
+    std::atomic<bool> qrEnded_{true};
     std::thread qrThread_;
     std::mutex qrWaitMutex_;
     std::condition_variable qrWake_;

@@ -32,9 +32,11 @@ void CKestrelroomDlg::StartQRCodeListen(int flag) {
         qrThread_.join();
     }
     qrStop_ = false;
+    qrEnded_ = false;
     try {
         qrThread_ = std::thread([this, flag] { QRCodeThreadProc(flag); });
     } catch (const std::system_error&) {
+        qrEnded_ = true;
         bd::sys::DebugOutput("StartQRCodeListen() | no thread\r\n");
     }
 }
@@ -46,6 +48,7 @@ void CKestrelroomDlg::StopQRCodeListen() {
 
 void CKestrelroomDlg::QRCodeThreadProc(int flag) {
     DoRunGetQRCodeData(flag);
+    qrEnded_ = true;
 }
 
 bool CKestrelroomDlg::DoRunGetQRCodeData(int flag) {
