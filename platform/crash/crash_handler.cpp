@@ -38,14 +38,22 @@ char* g_environment[kMaxEnvironment + 2];
 
 const char* SignalName(int sig) {
     switch (sig) {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGBUS: return "SIGBUS";
-        case SIGFPE: return "SIGFPE";
-        case SIGILL: return "SIGILL";
-        case SIGABRT: return "SIGABRT";
-        case SIGSYS: return "SIGSYS";
-        case SIGTRAP: return "SIGTRAP";
-        default: return "signal";
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGILL:
+            return "SIGILL";
+        case SIGABRT:
+            return "SIGABRT";
+        case SIGSYS:
+            return "SIGSYS";
+        case SIGTRAP:
+            return "SIGTRAP";
+        default:
+            return "signal";
     }
 }
 
@@ -145,8 +153,10 @@ void WriteReport(State& s, int sig, const siginfo_t* info) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     Line name;
-    name.Text("crash-").Number(static_cast<uint64_t>(now.tv_sec)).Text("-").Number(
-        static_cast<uint64_t>(getpid()));
+    name.Text("crash-")
+        .Number(static_cast<uint64_t>(now.tv_sec))
+        .Text("-")
+        .Number(static_cast<uint64_t>(getpid()));
     const char* id = name.CStr();
     Line partial;
     partial.Text(s.reportFolder).Text(".partial-").Text(id);
@@ -163,9 +173,15 @@ void WriteReport(State& s, int sig, const siginfo_t* info) {
         Line().Text("Application: ").Text(s.appName).Text("\n").WriteTo(fd);
         Line().Text("Version: ").Text(s.appVersion).Text("\n").WriteTo(fd);
         Line().Text("Report: ").Text(id).Text("\n").WriteTo(fd);
-        Line().Text("Signal: ").Number(static_cast<uint64_t>(sig)).Text(" ").Text(
-            SignalName(sig)).Text("\n").WriteTo(fd);
-        Line().Text("Fault address: ")
+        Line()
+            .Text("Signal: ")
+            .Number(static_cast<uint64_t>(sig))
+            .Text(" ")
+            .Text(SignalName(sig))
+            .Text("\n")
+            .WriteTo(fd);
+        Line()
+            .Text("Fault address: ")
             .Hex(reinterpret_cast<uintptr_t>(info != nullptr ? info->si_addr : nullptr))
             .Text("\n")
             .WriteTo(fd);
@@ -175,18 +191,29 @@ void WriteReport(State& s, int sig, const siginfo_t* info) {
         Line().Text("Mail subject: ").Text(s.emailSubject).Text("\n").WriteTo(fd);
         Line().Text("Privacy policy: ").Text(s.privacyPolicy).Text("\n").WriteTo(fd);
         if (s.screenshot.load()) {
-            Line().Text("Screenshot: not taken (no screen capture inside a signal handler)\n")
+            Line()
+                .Text("Screenshot: not taken (no screen capture inside a signal handler)\n")
                 .WriteTo(fd);
         }
         const size_t properties = s.propertyCount.load(std::memory_order_acquire);
         for (size_t i = 0; i < properties; ++i) {
-            Line().Text("Property ").Text(s.properties[i].name).Text(": ").Text(
-                s.properties[i].value).Text("\n").WriteTo(fd);
+            Line()
+                .Text("Property ")
+                .Text(s.properties[i].name)
+                .Text(": ")
+                .Text(s.properties[i].value)
+                .Text("\n")
+                .WriteTo(fd);
         }
         const size_t files = s.fileCount.load(std::memory_order_acquire);
         for (size_t i = 0; i < files; ++i) {
-            Line().Text("File ").Text(s.files[i].destName).Text(": ").Text(
-                s.files[i].description).Text("\n").WriteTo(fd);
+            Line()
+                .Text("File ")
+                .Text(s.files[i].destName)
+                .Text(": ")
+                .Text(s.files[i].description)
+                .Text("\n")
+                .WriteTo(fd);
         }
         Line().Text("\nBacktrace:\n").WriteTo(fd);
         void* frames[kMaxFrames];

@@ -51,8 +51,7 @@ TEST(CrashReport, EveryFatalSignalLeavesOneReport) {
         // The backtrace names the frames of the crashed program.
         EXPECT_NE(report.find("crash_child"), std::string::npos) << report;
         // The log as it was at the crash.
-        EXPECT_EQ(bdtest::ReadWhole(reports[0] + "/log.txt"),
-                  "first log line\nsecond log line\n");
+        EXPECT_EQ(bdtest::ReadWhole(reports[0] + "/log.txt"), "first log line\nsecond log line\n");
         EXPECT_EQ(bdtest::ReadWhole(home.str() + "callback"), "callback\n");
         EXPECT_FALSE(fs::exists(home.str() + "restarted"));
         // No unfinished report is left.

@@ -2,8 +2,8 @@
 // start, and stay until the server accepts them.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -50,10 +50,8 @@ TEST_F(CrashUpload, TheNextStartUploadsThePendingReport) {
     // An unfinished report of a crash that died while writing stays put.
     fs::create_directories(home.str() + "CrashReports/.partial-crash-1-2");
 
-    const std::wstring folder(reports[0].begin(), reports[0].end() - fs::path(reports[0])
-                                                                       .filename()
-                                                                       .string()
-                                                                       .size());
+    const std::wstring folder(reports[0].begin(),
+                              reports[0].end() - fs::path(reports[0]).filename().string().size());
     const std::wstring wideUrl(url.begin(), url.end());
     CR_INSTALL_INFOW info;
     info.pszAppName = L"Brightdesk";
