@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "common/text_convert.h"
 #include "tests/platform/crash/crash_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -107,7 +108,7 @@ protected:
     }
 
     bdtest::TempDir reports;
-    std::wstring folder = std::wstring(reports.str().begin(), reports.str().end());
+    std::wstring folder = Utf8ToWide(reports.str());
 };
 
 TEST_F(ReporterCalls, RefusedCallsSayWhy) {
