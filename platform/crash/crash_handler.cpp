@@ -277,7 +277,7 @@ void Restart(State& s) {
         return;
     }
     setsid();
-    for (int i = 0; i < 200 && getppid() == parent; ++i) {
+    for (int i = 0; i < 2400 && getppid() == parent; ++i) {  // up to a minute (a core dump)
         timespec pause{0, 25 * 1000 * 1000};
         nanosleep(&pause, nullptr);
     }
