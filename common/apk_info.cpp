@@ -19,7 +19,9 @@ void ReadInt(const rapidjson::Value& object, const char* key, int& field) {
     } else {
         // A fraction or a number out of range: cut and clamped, never undefined.
         const double d = it->value.GetDouble();
-        field = d >= 2147483647.0 ? 2147483647 : d <= -2147483648.0 ? -2147483647 - 1 : static_cast<int>(d);
+        field = d >= 2147483647.0    ? 2147483647
+                : d <= -2147483648.0 ? -2147483647 - 1
+                                     : static_cast<int>(d);
     }
 }
 

@@ -186,7 +186,7 @@ DownloadResult RunDownload(const DownloadRequest& request, IDownloadSink& sink) 
             return t.BeginOnce() ? DownloadResult::Completed : DownloadResult::Stopped;
         }
         bd::sys::DebugPrintf("RunDownload() | %s: %s\r\n", request.url.c_str(),
-                     curl_easy_strerror(code));
+                             curl_easy_strerror(code));
         if (t.begun || !IsConnectFailure(code) || attempt >= request.connectRetries) {
             return DownloadResult::NetworkError;
         }

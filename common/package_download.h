@@ -1,6 +1,6 @@
-// The installer package download over libcurl, shared by both programs: one GET with an optional range, the
-// final answer's status and headers handed over before the first body byte,
-// the body in pieces of at most 8 KiB, and a cancel flag that stops it at once.
+// The installer package download over libcurl, shared by both programs: one GET with an optional
+// range, the final answer's status and headers handed over before the first body byte, the body in
+// pieces of at most 8 KiB, and a cancel flag that stops it at once.
 #pragma once
 
 #include <atomic>

@@ -199,9 +199,9 @@ std::wstring CUpdateCheck::GetDownloadProgressText() const {
         return kUpdateSizeUnknown;
     }
     wchar_t percent[64];
-    std::swprintf(percent, 64, L"%.2f%%",
-                  static_cast<double>(bytesDownloaded_.load()) / static_cast<double>(expected) *
-                      100.0);
+    std::swprintf(
+        percent, 64, L"%.2f%%",
+        static_cast<double>(bytesDownloaded_.load()) / static_cast<double>(expected) * 100.0);
     return productName_ + L"更新包下载进度 " + percent;
 }
 

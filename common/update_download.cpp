@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 
@@ -14,6 +13,7 @@
 #include "platform/sys/debug_output.h"
 #include "platform/sys/installer_start.h"
 #include "platform/sys/package_signature.h"
+#include "platform/sys/write_all.h"
 
 namespace {
 
@@ -53,18 +53,7 @@ public:
 
     bool Write(const char* data, size_t size) override {
         done_.fetch_add(static_cast<int64_t>(size));
-        while (size > 0) {
-            const ssize_t n = write(fd_, data, size);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return false;
-            }
-            data += n;
-            size -= static_cast<size_t>(n);
-        }
-        return true;
+        return bd::sys::WriteAll(fd_, data, size);
     }
 
     void Close() {
@@ -148,7 +137,8 @@ void CUpdateCheck::PromptInstall() {
     const auto status = bd::sys::ExtractVerifiedPayload(
         path, verified, bd::sys::ParseSignerKeys(CurrentServiceSettings()->signerKeys));
     if (status != bd::sys::SignatureStatus::Valid) {
-        bd::sys::DebugPrintf("PromptInstall() | package refused (%d)\r\n", static_cast<int>(status));
+        bd::sys::DebugPrintf("PromptInstall() | package refused (%d)\r\n",
+                             static_cast<int>(status));
         std::error_code ec;
         std::filesystem::remove(path, ec);
         Ask(kUpdatePackageRejected, false);

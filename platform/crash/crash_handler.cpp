@@ -38,27 +38,39 @@ char* g_environment[kMaxEnvironment + 2];
 
 const char* SignalName(int sig) {
     switch (sig) {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGBUS: return "SIGBUS";
-        case SIGFPE: return "SIGFPE";
-        case SIGILL: return "SIGILL";
-        case SIGABRT: return "SIGABRT";
-        case SIGSYS: return "SIGSYS";
-        case SIGTRAP: return "SIGTRAP";
-        default: return "signal";
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGILL:
+            return "SIGILL";
+        case SIGABRT:
+            return "SIGABRT";
+        case SIGSYS:
+            return "SIGSYS";
+        case SIGTRAP:
+            return "SIGTRAP";
+        default:
+            return "signal";
     }
 }
 
-// A line built on the stack and written in one go.
-class Line {
+// A text built in a fixed buffer and written in one go. Report lines live on
+// the stack; paths and the copy buffer are static, since a thread's signal
+// stack may be small (libraries give threads small alternate stacks) and only
+// one thread ever gets past the entry of the handler.
+template <size_t N>
+class Buffer {
 public:
-    Line& Text(const char* text) {
+    Buffer& Text(const char* text) {
         while (*text != '\0' && n_ < sizeof(buf_)) {
             buf_[n_++] = *text++;
         }
         return *this;
     }
-    Line& Number(uint64_t value) {
+    Buffer& Number(uint64_t value) {
         char digits[24];
         size_t k = 0;
         do {
@@ -70,7 +82,7 @@ public:
         }
         return *this;
     }
-    Line& Hex(uintptr_t value) {
+    Buffer& Hex(uintptr_t value) {
         Text("0x");
         char digits[20];
         size_t k = 0;
@@ -83,6 +95,7 @@ public:
         }
         return *this;
     }
+    void Clear() { n_ = 0; }
     const char* CStr() {
         buf_[n_ < sizeof(buf_) ? n_ : sizeof(buf_) - 1] = '\0';
         return buf_;
@@ -102,9 +115,20 @@ public:
     }
 
 private:
-    char buf_[PATH_MAX + kTextSize];
+    char buf_[N];
     size_t n_ = 0;
 };
+
+using Line = Buffer<kTextSize + 128>;
+using PathText = Buffer<PATH_MAX + 64>;
+
+PathText g_name;
+PathText g_partial;
+PathText g_done;
+PathText g_reportPath;
+PathText g_destPath;
+char g_chunk[8192];
+void* g_frames[kMaxFrames];
 
 void CopyFile(const char* source, const char* dest) {
     const int in = open(source, O_RDONLY | O_CLOEXEC);
@@ -113,10 +137,9 @@ void CopyFile(const char* source, const char* dest) {
     }
     const int out = open(dest, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (out >= 0) {
-        char chunk[8192];
         int64_t copied = 0;
         while (copied < kMaxCopiedFile) {
-            const ssize_t r = read(in, chunk, sizeof(chunk));
+            const ssize_t r = read(in, g_chunk, sizeof(g_chunk));
             if (r < 0 && errno == EINTR) {
                 continue;
             }
@@ -125,7 +148,7 @@ void CopyFile(const char* source, const char* dest) {
             }
             ssize_t done = 0;
             while (done < r) {
-                const ssize_t w = write(out, chunk + done, static_cast<size_t>(r - done));
+                const ssize_t w = write(out, g_chunk + done, static_cast<size_t>(r - done));
                 if (w < 0 && errno == EINTR) {
                     continue;
                 }
@@ -144,28 +167,32 @@ void CopyFile(const char* source, const char* dest) {
 void WriteReport(State& s, int sig, const siginfo_t* info) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    Line name;
-    name.Text("crash-").Number(static_cast<uint64_t>(now.tv_sec)).Text("-").Number(
-        static_cast<uint64_t>(getpid()));
-    const char* id = name.CStr();
-    Line partial;
-    partial.Text(s.reportFolder).Text(".partial-").Text(id);
-    Line done;
-    done.Text(s.reportFolder).Text(id);
-    const char* partialPath = partial.CStr();
+    g_name.Text("crash-")
+        .Number(static_cast<uint64_t>(now.tv_sec))
+        .Text("-")
+        .Number(static_cast<uint64_t>(getpid()));
+    const char* id = g_name.CStr();
+    g_partial.Text(s.reportFolder).Text(".partial-").Text(id);
+    g_done.Text(s.reportFolder).Text(id);
+    const char* partialPath = g_partial.CStr();
     if (mkdir(partialPath, 0700) != 0) {
         return;
     }
-    Line reportPath;
-    reportPath.Text(partialPath).Text("/report.txt");
-    const int fd = open(reportPath.CStr(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    g_reportPath.Text(partialPath).Text("/report.txt");
+    const int fd = open(g_reportPath.CStr(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd >= 0) {
         Line().Text("Application: ").Text(s.appName).Text("\n").WriteTo(fd);
         Line().Text("Version: ").Text(s.appVersion).Text("\n").WriteTo(fd);
         Line().Text("Report: ").Text(id).Text("\n").WriteTo(fd);
-        Line().Text("Signal: ").Number(static_cast<uint64_t>(sig)).Text(" ").Text(
-            SignalName(sig)).Text("\n").WriteTo(fd);
-        Line().Text("Fault address: ")
+        Line()
+            .Text("Signal: ")
+            .Number(static_cast<uint64_t>(sig))
+            .Text(" ")
+            .Text(SignalName(sig))
+            .Text("\n")
+            .WriteTo(fd);
+        Line()
+            .Text("Fault address: ")
             .Hex(reinterpret_cast<uintptr_t>(info != nullptr ? info->si_addr : nullptr))
             .Text("\n")
             .WriteTo(fd);
@@ -175,32 +202,42 @@ void WriteReport(State& s, int sig, const siginfo_t* info) {
         Line().Text("Mail subject: ").Text(s.emailSubject).Text("\n").WriteTo(fd);
         Line().Text("Privacy policy: ").Text(s.privacyPolicy).Text("\n").WriteTo(fd);
         if (s.screenshot.load()) {
-            Line().Text("Screenshot: not taken (no screen capture inside a signal handler)\n")
+            Line()
+                .Text("Screenshot: not taken (no screen capture inside a signal handler)\n")
                 .WriteTo(fd);
         }
         const size_t properties = s.propertyCount.load(std::memory_order_acquire);
         for (size_t i = 0; i < properties; ++i) {
-            Line().Text("Property ").Text(s.properties[i].name).Text(": ").Text(
-                s.properties[i].value).Text("\n").WriteTo(fd);
+            Line()
+                .Text("Property ")
+                .Text(s.properties[i].name)
+                .Text(": ")
+                .Text(s.properties[i].value)
+                .Text("\n")
+                .WriteTo(fd);
         }
         const size_t files = s.fileCount.load(std::memory_order_acquire);
         for (size_t i = 0; i < files; ++i) {
-            Line().Text("File ").Text(s.files[i].destName).Text(": ").Text(
-                s.files[i].description).Text("\n").WriteTo(fd);
+            Line()
+                .Text("File ")
+                .Text(s.files[i].destName)
+                .Text(": ")
+                .Text(s.files[i].description)
+                .Text("\n")
+                .WriteTo(fd);
         }
         Line().Text("\nBacktrace:\n").WriteTo(fd);
-        void* frames[kMaxFrames];
-        const int count = backtrace(frames, static_cast<int>(kMaxFrames));
-        backtrace_symbols_fd(frames, count, fd);
+        const int count = backtrace(g_frames, static_cast<int>(kMaxFrames));
+        backtrace_symbols_fd(g_frames, count, fd);
         close(fd);
     }
     const size_t files = s.fileCount.load(std::memory_order_acquire);
     for (size_t i = 0; i < files; ++i) {
-        Line dest;
-        dest.Text(partialPath).Text("/").Text(s.files[i].destName);
-        CopyFile(s.files[i].source, dest.CStr());
+        g_destPath.Clear();
+        g_destPath.Text(partialPath).Text("/").Text(s.files[i].destName);
+        CopyFile(s.files[i].source, g_destPath.CStr());
     }
-    rename(partialPath, done.CStr());
+    rename(partialPath, g_done.CStr());
 }
 
 long RawFork() {
@@ -240,7 +277,7 @@ void Restart(State& s) {
         return;
     }
     setsid();
-    for (int i = 0; i < 200 && getppid() == parent; ++i) {
+    for (int i = 0; i < 2400 && getppid() == parent; ++i) {  // up to a minute (a core dump)
         timespec pause{0, 25 * 1000 * 1000};
         nanosleep(&pause, nullptr);
     }

@@ -19,9 +19,9 @@
 namespace bd::crash {
 
 // Flags of the installation record.
-inline constexpr uint32_t kCrashAllHandlers = 0x1FFF;    // every fatal signal
-inline constexpr uint32_t kCrashBinaryUpload = 0x4000;   // upload the files as they are
-inline constexpr uint32_t kCrashRestartApp = 0x10000;    // start the program again
+inline constexpr uint32_t kCrashAllHandlers = 0x1FFF;   // every fatal signal
+inline constexpr uint32_t kCrashBinaryUpload = 0x4000;  // upload the files as they are
+inline constexpr uint32_t kCrashRestartApp = 0x10000;   // start the program again
 // Delivery priorities: a negative value switches a way off. Only the upload
 // exists here; mail is never sent.
 inline constexpr int kCrashDeliveryOff = -1;
@@ -30,12 +30,13 @@ inline constexpr int kCrashDeliveryOff = -1;
 inline constexpr const char* kCrashUploadPath = "/crashfix/index.php/crashReport/uploadExternal";
 
 struct CR_INSTALL_INFOW {
-    const wchar_t* pszAppName = nullptr;      // required
+    const wchar_t* pszAppName = nullptr;  // required
     const wchar_t* pszAppVersion = nullptr;
-    const wchar_t* pszEmailTo = nullptr;      // kept in the report only
+    const wchar_t* pszEmailTo = nullptr;  // kept in the report only
     const wchar_t* pszEmailSubject = nullptr;
-    const wchar_t* pszUrl = nullptr;          // upload address; null or empty: kept, not sent
-    int uPriorities[3] = {kCrashDeliveryOff, kCrashDeliveryOff, kCrashDeliveryOff};  // upload, SMTP, MAPI
+    const wchar_t* pszUrl = nullptr;  // upload address; null or empty: kept, not sent
+    int uPriorities[3] = {kCrashDeliveryOff, kCrashDeliveryOff,
+                          kCrashDeliveryOff};  // upload, SMTP, MAPI
     uint32_t dwFlags = 0;
     const wchar_t* pszPrivacyPolicyURL = nullptr;
     const wchar_t* pszRestartCmdLine = nullptr;  // argument of the restarted program

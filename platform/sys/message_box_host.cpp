@@ -18,6 +18,10 @@ MessageBoxHost::MessageBoxHost() : context_(std::make_unique<QObject>()) {}
 MessageBoxHost::~MessageBoxHost() {
     // Queued boxes die with the context; their workers must not wait on them.
     std::lock_guard lock(mutex_);
+    RefuseAllLocked();
+}
+
+void MessageBoxHost::RefuseAllLocked() {
     shutdown_ = true;
     for (auto& pending : pending_) {
         pending->done = true;
@@ -98,14 +102,8 @@ void MessageBoxHost::Shutdown() {
     std::vector<QPointer<QMessageBox>> boxes;
     {
         std::lock_guard lock(mutex_);
-        shutdown_ = true;
-        for (auto& pending : pending_) {
-            pending->done = true;
-            pending->answer = false;
-        }
-        pending_.clear();
+        RefuseAllLocked();
         boxes = openBoxes_;
-        answered_.notify_all();
     }
     for (auto& box : boxes) {
         if (box) {

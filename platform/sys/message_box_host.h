@@ -47,6 +47,8 @@ private:
 
     bool ShowBox(const MessageBoxSpec& spec);
     void Complete(const std::shared_ptr<Pending>& pending, bool answer);
+    // Answers every waiting box with a refusal; mutex_ held.
+    void RefuseAllLocked();
 
     std::mutex mutex_;
     std::condition_variable answered_;

@@ -79,8 +79,8 @@ TEST(UpdateCheckAnswer, SuffixComesFromTheDownloadUrl) {
     };
     for (const auto& c : cases) {
         ApkInfo info;
-        const std::string text = std::string(R"({"result":1,"msg":{"apkInfo":{"downloadurl":")") +
-                                 c.url + R"("}}})";
+        const std::string text =
+            std::string(R"({"result":1,"msg":{"apkInfo":{"downloadurl":")") + c.url + R"("}}})";
         ASSERT_EQ(CUpdateHttpClient::ParseApkInfo(text, info), 0) << c.url;
         EXPECT_EQ(info.fileSuffix, c.suffix) << c.url;
     }
@@ -198,8 +198,8 @@ TEST_F(UpdateSettingsTest, OnlyWebAddressesOpen) {
     };
     std::vector<std::string> expected;
     for (const auto& c : cases) {
-        EXPECT_EQ(check.OpenWithExplorer(c.address), c.opens) << testing::PrintToString(
-            std::wstring(c.address));
+        EXPECT_EQ(check.OpenWithExplorer(c.address), c.opens)
+            << testing::PrintToString(std::wstring(c.address));
         if (c.opens) {
             expected.push_back(WideToUtf8(c.address));
         }

@@ -2,6 +2,7 @@
 // does and then crashes as its argument says. Its program folder is
 // BRIGHTDESK_HOME; started with "/restart" it only leaves a marker there.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -27,8 +28,11 @@ int OnCrash(bd::crash::CR_CRASH_CALLBACK_INFOW* info) {
     return cancel ? bd::crash::kCrashCallbackCancel : bd::crash::kCrashCallbackDoDefault;
 }
 
-[[gnu::noinline]] void WriteThroughNull(volatile int* p) {
-    *p = 1;
+// A real fault, on a page that allows no access (not a null pointer, which
+// the sanitizers would stop first).
+[[gnu::noinline]] void WriteToForbiddenPage() {
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
 }
 
 // Deep enough to overflow any stack; the limit only keeps the compiler quiet.
@@ -75,13 +79,13 @@ int main(int argc, char** argv) {
     if (mode == "abort") {
         std::abort();
     } else if (mode == "thread") {
-        std::thread([] { WriteThroughNull(nullptr); }).join();
+        std::thread([] { WriteToForbiddenPage(); }).join();
     } else if (mode == "overflow") {
         return Recurse(0);
     } else if (mode == "none") {
         bd::crash::crUninstall();
         return 0;
     }
-    WriteThroughNull(nullptr);
+    WriteToForbiddenPage();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "common/text_convert.h"
 #include "tests/platform/crash/crash_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -51,8 +52,7 @@ TEST(CrashReport, EveryFatalSignalLeavesOneReport) {
         // The backtrace names the frames of the crashed program.
         EXPECT_NE(report.find("crash_child"), std::string::npos) << report;
         // The log as it was at the crash.
-        EXPECT_EQ(bdtest::ReadWhole(reports[0] + "/log.txt"),
-                  "first log line\nsecond log line\n");
+        EXPECT_EQ(bdtest::ReadWhole(reports[0] + "/log.txt"), "first log line\nsecond log line\n");
         EXPECT_EQ(bdtest::ReadWhole(home.str() + "callback"), "callback\n");
         EXPECT_FALSE(fs::exists(home.str() + "restarted"));
         // No unfinished report is left.
@@ -108,7 +108,7 @@ protected:
     }
 
     bdtest::TempDir reports;
-    std::wstring folder = std::wstring(reports.str().begin(), reports.str().end());
+    std::wstring folder = Utf8ToWide(reports.str());
 };
 
 TEST_F(ReporterCalls, RefusedCallsSayWhy) {

@@ -32,8 +32,9 @@ ChildEnd RunCrashChild(const std::string& home, const std::string& mode,
     }
     env.push_back("BRIGHTDESK_HOME=" + home);
     // The sanitizers' own handlers would stand in for ours.
-    env.push_back("ASAN_OPTIONS=handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:"
-                  "handle_sigill=0:detect_leaks=0:allow_user_segv_handler=1");
+    env.push_back(
+        "ASAN_OPTIONS=handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:"
+        "handle_sigill=0:detect_leaks=0:allow_user_segv_handler=1");
     env.push_back("UBSAN_OPTIONS=handle_segv=0:handle_abort=0");
     if (!extraEnv.empty()) {
         env.push_back(extraEnv);

@@ -2,12 +2,13 @@
 // start, and stay until the server accepts them.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include "common/curl_policy.h"
+#include "common/text_convert.h"
 #include "platform/crash/crash_reporter.h"
 #include "tests/platform/crash/crash_run.h"
 #include "tests/support/temp_dir.h"
@@ -50,11 +51,8 @@ TEST_F(CrashUpload, TheNextStartUploadsThePendingReport) {
     // An unfinished report of a crash that died while writing stays put.
     fs::create_directories(home.str() + "CrashReports/.partial-crash-1-2");
 
-    const std::wstring folder(reports[0].begin(), reports[0].end() - fs::path(reports[0])
-                                                                       .filename()
-                                                                       .string()
-                                                                       .size());
-    const std::wstring wideUrl(url.begin(), url.end());
+    const std::wstring folder = Utf8ToWide(home.str() + "CrashReports/");
+    const std::wstring wideUrl = Utf8ToWide(url);
     CR_INSTALL_INFOW info;
     info.pszAppName = L"Brightdesk";
     info.pszUrl = wideUrl.c_str();
