@@ -165,16 +165,16 @@ void CErrorHintUI::OnClick(TNotifyUI& msg) {
     if (name == u"AgreeBtn") {
         if (hintKind_ == 1) {
             answer_ = 1;
-            Close(1);
+            CloseByItself();
         } else if (hintKind_ == 2) {
             answer_ = 3;
             if (finishClassOnAgree_) {
                 StartClassEnd();
             } else {
-                Close(1);
+                CloseByItself();
             }
         } else {
-            Close(1);
+            CloseByItself();
         }
     } else if (name == u"RefuseBtn") {
         if (hintKind_ == 1) {
@@ -182,18 +182,18 @@ void CErrorHintUI::OnClick(TNotifyUI& msg) {
         } else if (hintKind_ >= 2 && hintKind_ <= 5) {
             answer_ = 4;
         }
-        Close(1);
+        CloseByItself();
     } else if (name == u"onlyOneBtn" || name == u"SendOkBtn") {
         answer_ = 3;
-        Close(1);
+        CloseByItself();
     } else if (name == u"errorCloseBtn") {
         answer_ = 4;
-        Close(1);
+        CloseByItself();
     } else if (name == u"AnsweringBtn") {
         if (answerMode_ == 1 || answerMode_ == 2) {
             answer_ = 3;
         }
-        Close(1);
+        CloseByItself();
     }
 }
 
@@ -236,11 +236,16 @@ void CErrorHintUI::StartClassEnd() {
     });
 }
 
+void CErrorHintUI::CloseByItself() {
+    ownClose_ = true;
+    Close(1);
+}
+
 void CErrorHintUI::RequestClose() {
     if (finishing_) {
         return;  // the end of the class end closes the box
     }
-    Close(1);
+    CloseByItself();
 }
 
 LRESULT CErrorHintUI::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
@@ -252,8 +257,10 @@ LRESULT CErrorHintUI::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam
         bHandled = true;
     } else if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == bd::app::SC_CLOSE) {
         bHandled = true;
-    } else if (msg == WM_CLOSE && finishing_) {
-        // Only the end of the class end closes the box now.
+    } else if (msg == WM_CLOSE && (!ownClose_ || finishing_)) {
+        // A close the box did not ask for would leave the answer unset, which
+        // callers take for agreement; while the class end runs only its end
+        // closes the box.
         bHandled = true;
     } else if (msg == WM_HINT_CLASS_END_DONE) {
         bHandled = true;
@@ -261,7 +268,7 @@ LRESULT CErrorHintUI::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam
             worker_.join();
         }
         finishing_ = false;
-        SendMessage(WM_CLOSE, 1, 0);
+        CloseByItself();
     }
     return 0;
 }

@@ -3,8 +3,8 @@
 //
 // It closes only when it says so itself: by its buttons, by the end of its
 // class-end request, or when CHintBox::CloseBox asks (after a running class
-// end). Alt+F4, the window manager's close and a close from the program's
-// code are refused, so a box can never be closed without an answer.
+// end). Alt+F4, the window manager's close and any other WM_CLOSE are
+// refused, so a box can never be closed without an answer.
 #pragma once
 
 #include <atomic>
@@ -45,6 +45,9 @@ public:
 private:
     void StartClassEnd();
     void PlaceCloseButton();
+    // The only way the box closes: its buttons, the end of its class end and
+    // CloseBox.
+    void CloseByItself();
 
     ClassEndRequest classEnd_;
     QString skinFile_;
@@ -55,6 +58,7 @@ private:
     QString text_;
     int answer_ = -1;
     QWidget* owner_ = nullptr;
+    bool ownClose_ = false;
     std::atomic<bool> finishing_{false};
     std::thread worker_;
 };

@@ -178,8 +178,12 @@ void CPaintManagerUI::SetDPI(int dpi) {
 void CPaintManagerUI::ResetDPIAssets() {
     if (root_ != nullptr) {
         root_->DpiChanged();
-        for (CControlUI* child : root_->findChildren<CControlUI*>()) {
-            child->DpiChanged();
+        // Controls carry no meta-object of their own, so findChildren<CControlUI*>
+        // would hand back every widget below (an edit's inner line too).
+        for (QWidget* child : root_->findChildren<QWidget*>()) {
+            if (auto* control = dynamic_cast<CControlUI*>(child)) {
+                control->DpiChanged();
+            }
         }
     }
     NeedUpdate();

@@ -168,3 +168,20 @@ TEST_F(Controls, VisibilityAndEnabledAreTheControlsOwnFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+// The edits hold Qt widgets of their own, which a DPI change must leave alone.
+TEST_F(Controls, ADpiChangeReachesTheControlsAndRescalesTheEdits) {
+    auto* name = Find<CEditUI>("name");
+    name->SetText(QStringLiteral("abc"));
+    const int before = name->LineEdit()->font().pixelSize();
+    for (int dpi : {192, 96, 144}) {
+        window_->GetPaintManager().SetDPI(dpi);
+    }
+    window_->GetPaintManager().SetDPI(192);
+    EXPECT_GT(name->LineEdit()->font().pixelSize(), before);
+    EXPECT_EQ(name->GetText(), QStringLiteral("abc"));
+}
+
+}  // namespace
