@@ -21,7 +21,6 @@
 #include "platform/sys/debug_output.h"
 #include "platform/sys/program_folder.h"
 #include "shell/anim_layout.h"
-#include "shell/error_hint_ui.h"
 #include "shell/hint_box.h"
 #include "shell/page_addresses.h"
 #include "skin/skin_assets.h"

@@ -11,6 +11,7 @@
 
 #include "common/app_messages.h"
 #include "common/process_objects.h"
+#include "platform/skinui/buttons.h"
 #include "platform/skinui/container.h"
 #include "platform/skinui/dpi.h"
 #include "platform/skinui/skin_resources.h"
@@ -148,28 +149,29 @@ TEST_P(PageHitTest, EdgesResizeTheCaptionDragsButtonsClick) {
     EXPECT_EQ(window->OnNcHitTest(window->mapToGlobal(c.point)), c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, PageHitTest,
-    testing::Values(HitCase{"top left", {1, 2}, HTTOPLEFT}, HitCase{"top", {600, 1}, HTTOP},
-                    HitCase{"top right", {1197, 3}, HTTOPRIGHT},
-                    HitCase{"left", {2, 300}, HTLEFT}, HitCase{"right", {1198, 300}, HTRIGHT},
-                    HitCase{"bottom left", {3, 758}, HTBOTTOMLEFT},
-                    HitCase{"bottom", {600, 757}, HTBOTTOM},
-                    HitCase{"bottom right", {1199, 759}, HTBOTTOMRIGHT},
-                    HitCase{"title", {600, 35}, HTCAPTION},
-                    HitCase{"title bar's left end", {10, 35}, HTCAPTION},
-                    HitCase{"last caption row", {600, 69}, HTCAPTION},
-                    HitCase{"content", {600, 70}, HTCLIENT},
-                    HitCase{"content middle", {600, 400}, HTCLIENT}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            if (!isalnum(static_cast<unsigned char>(ch))) {
-                ch = '_';
-            }
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Points, PageHitTest,
+                         testing::Values(HitCase{"top left", {1, 2}, HTTOPLEFT},
+                                         HitCase{"top", {600, 1}, HTTOP},
+                                         HitCase{"top right", {1197, 3}, HTTOPRIGHT},
+                                         HitCase{"left", {2, 300}, HTLEFT},
+                                         HitCase{"right", {1198, 300}, HTRIGHT},
+                                         HitCase{"bottom left", {3, 758}, HTBOTTOMLEFT},
+                                         HitCase{"bottom", {600, 757}, HTBOTTOM},
+                                         HitCase{"bottom right", {1199, 759}, HTBOTTOMRIGHT},
+                                         HitCase{"title", {600, 35}, HTCAPTION},
+                                         HitCase{"title bar's left end", {10, 35}, HTCAPTION},
+                                         HitCase{"last caption row", {600, 69}, HTCAPTION},
+                                         HitCase{"content", {600, 70}, HTCLIENT},
+                                         HitCase{"content middle", {600, 400}, HTCLIENT}),
+                         [](const auto& param) {
+                             std::string name = param.param.name;
+                             for (char& ch : name) {
+                                 if (!isalnum(static_cast<unsigned char>(ch))) {
+                                     ch = '_';
+                                 }
+                             }
+                             return name;
+                         });
 
 TEST_F(PageWindowTest, ButtonsInTheCaptionTakeTheirPress) {
     auto window = Make(kClassEnd);
@@ -349,8 +351,8 @@ TEST_F(PageWindowTest, CoursePageWithoutClassTurnsIntoTheClassEnd) {
         Click(*window, "hiddenbtn");
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(window->PageId(), kClassEnd);
-        EXPECT_EQ(main.Posts(), (std::vector<Post>{{WM_WINDOW_CLOSED, 1, kCourseList},
-                                                   {WM_CLASS_END, 0, 0}}))
+        EXPECT_EQ(main.Posts(),
+                  (std::vector<Post>{{WM_WINDOW_CLOSED, 1, kCourseList}, {WM_CLASS_END, 0, 0}}))
             << courseList;
     }
 }
@@ -433,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"CoursePageWithoutClass", kCoursePage, true, false, false, true},
                     EndCase{"CoursePage", kCoursePage, false, false, false, false},
                     EndCase{"Classroom", kClassroom, false, false, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 // ---- the login pages -----------------------------------------------------
 
@@ -455,8 +457,8 @@ TEST_F(PageWindowTest, LoginPagesColourTheirBottomAndGoByPageIdTwo) {
         EXPECT_FALSE(Visible(*window, "userHeadPicCtrl"));
         main.Clear();
         Click(*window, "userOtherLoginReturn");
-        EXPECT_EQ(main.Posts(), (std::vector<Post>{{WM_WINDOW_CLOSED, 0, kQrLogin},
-                                                   {WM_SHOW_LOGIN, 0, 0}}));
+        EXPECT_EQ(main.Posts(),
+                  (std::vector<Post>{{WM_WINDOW_CLOSED, 0, kQrLogin}, {WM_SHOW_LOGIN, 0, 0}}));
     }
 }
 

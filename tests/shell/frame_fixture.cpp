@@ -39,8 +39,8 @@ void FrameTest::TearDown() {
     Drain();
 }
 
-std::unique_ptr<CFloatFrameWnd> FrameTest::Make(
-    int pageId, const std::function<void(CFloatFrameWnd&)>& setup) {
+std::unique_ptr<CFloatFrameWnd> FrameTest::Make(int pageId,
+                                                const std::function<void(CFloatFrameWnd&)>& setup) {
     return MakeFrame(pageId, LayoutFor(pageId), &main, setup);
 }
 

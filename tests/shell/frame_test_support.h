@@ -51,8 +51,8 @@ public:
 
     struct Seen {
         QString text;
-        bool error;        // the error box (else the warning box)
-        QWidget* owner;    // the box's owner window (null for none)
+        bool error;      // the error box (else the warning box)
+        QWidget* owner;  // the box's owner window (null for none)
     };
     const std::vector<Seen>& Boxes() const { return boxes_; }
     std::vector<QString> Texts() const;

@@ -50,8 +50,9 @@ TEST(PageAddresses, ValuesCannotAddKeysOrCutTheAddress) {
     CourseContextRecord c = Course();
     c.courseid = L"1&classId=9";
     c.classid = L"2#frag";
-    EXPECT_EQ(ScorePageUrl(Settings(), c),
-              L"https://main.example/active/prepareAddScore?courseId=1%26classId%3D9&classId=2%23frag");
+    EXPECT_EQ(
+        ScorePageUrl(Settings(), c),
+        L"https://main.example/active/prepareAddScore?courseId=1%26classId%3D9&classId=2%23frag");
     // Values that the service's own addresses carried pass unchanged.
     c.courseid = L"%E8%AF%BE-1_a.b~";
     c.classid = L"";

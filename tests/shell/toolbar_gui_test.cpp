@@ -68,8 +68,8 @@ TEST_F(ToolbarTest, IsBuiltFromItsLayoutWithAnimatedGroups) {
     EXPECT_TRUE(Visible("MainLayout"));
     EXPECT_FALSE(Visible("minMainUI"));
     EXPECT_FALSE(Visible("CoursewareAnimaBtn"));
-    for (const char* name : {"SignIn", "SelectStudent", "FastAnswer", "Vote", "StartTalking",
-                             "PPT", "Quit"}) {
+    for (const char* name :
+         {"SignIn", "SelectStudent", "FastAnswer", "Vote", "StartTalking", "PPT", "Quit"}) {
         EXPECT_EQ(toolbar->FindControl(QString::fromUtf8(name))->GetClass(),
                   QStringLiteral("OptionUI"))
             << name;
@@ -144,6 +144,7 @@ class ToolbarActionTest : public ToolbarTest, public testing::WithParamInterface
 
 TEST_P(ToolbarActionTest, ActivityButtonsPostTheirIdAndCloseTheirGroup) {
     WithClass();
+    toolbar->CollapseGroups();
     Click("InteractAnimaBtn");
     ASSERT_TRUE(Visible("InteractLayout"));
     Click(GetParam().button);
@@ -157,10 +158,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ToolbarActionTest,
                                          ActionCase{"FastAnswer", WM_ACTION_ANSWER},
                                          ActionCase{"Vote", WM_ACTION_VOTE},
                                          ActionCase{"StartTalking", WM_ACTION_DISCUSS}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         [](const auto& param) { return std::string(param.param.button); });
 
 TEST_F(ToolbarTest, SignInWithoutAClassOnlyClosesTheGroup) {
-    Click("InteractAnimaBtn");
+    ASSERT_TRUE(Visible("InteractLayout"));
     Click("SignIn");
     EXPECT_FALSE(Visible("InteractLayout"));
     EXPECT_TRUE(main.Posts().empty());
@@ -178,8 +179,8 @@ TEST_F(ToolbarTest, SlidesButtonClosesTheCoursewareGroup) {
 }
 
 TEST_F(ToolbarTest, ButtonsOtherLayoutsMayProvidePostTheirIds) {
-    const ActionCase cases[] = {{"Mark", WM_OPEN_SCORE},         {"Test", WM_OPEN_TEST},
-                                {"Class", WM_OPEN_CLASS},        {"SkyClould", WM_OPEN_SKYCLOUD},
+    const ActionCase cases[] = {{"Mark", WM_OPEN_SCORE},          {"Test", WM_OPEN_TEST},
+                                {"Class", WM_OPEN_CLASS},         {"SkyClould", WM_OPEN_SKYCLOUD},
                                 {"ClassRoom", WM_OPEN_CLASSROOM}, {"PPTAnimaBtn", WM_ACTION_PPT}};
     for (const ActionCase& c : cases) {
         main.Clear();
@@ -226,15 +227,17 @@ TEST_F(ToolbarTest, ShutDownAsksOwnedByTheToolbar) {
 
 TEST_F(ToolbarTest, WholeWindowDragsButItsButtonsTakeTheirPress) {
     toolbar->ShowFrame(true, false);
+    ASSERT_TRUE(WaitUntil([&] { return !Visible("InteractLayout"); }));  // window init
     Click("InteractAnimaBtn");
     toolbar->GetPaintManager().LayoutNow();
-    for (const char* name : {"CloseBtn", "InteractAnimaBtn", "MoreAnimaBtn", "SignIn", "Vote",
-                             "minMainLayoutBtn"}) {
+    for (const char* name :
+         {"CloseBtn", "InteractAnimaBtn", "MoreAnimaBtn", "SignIn", "Vote", "minMainLayoutBtn"}) {
         EXPECT_EQ(toolbar->OnNcHitTest(CentreOf(*toolbar, name)), HTCLIENT) << name;
     }
     // Empty parts, the groups' background and the space between buttons.
     for (QPoint p : {QPoint(5, 5), QPoint(100, 5), QPoint(200, 250), QPoint(440, 282)}) {
-        EXPECT_EQ(toolbar->OnNcHitTest(toolbar->mapToGlobal(p)), HTCAPTION) << p.x() << "," << p.y();
+        EXPECT_EQ(toolbar->OnNcHitTest(toolbar->mapToGlobal(p)), HTCAPTION)
+            << p.x() << "," << p.y();
     }
     Click("minMainLayoutBtn");
     toolbar->GetPaintManager().LayoutNow();
