@@ -295,7 +295,8 @@ LRESULT CFloatFrameWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SIZE:
             bd::sys::DebugOutput("WM_SIZE.............\r\n");
-            ResizeClientWnd(70);
+            // In full screen the title bar is hidden: the browser keeps the top.
+            ResizeClientWnd(windowedState_ ? 70 : 0);
             break;
         case WM_KILLFOCUS:
             if (pageId_ == kToolbarPage) {

@@ -185,6 +185,9 @@ TEST_F(PageWebTest, PageAsksForFullScreenAndBack) {
     EXPECT_EQ(window->GetWindowRect(), QRect(QPoint(0, 0), kScreen.size()));
     EXPECT_TRUE(WaitUntil([&] { return Place(window) == QRect(QPoint(0, 0), kScreen.size()); }));
     EXPECT_FALSE(window->FindControl("TitleBar")->IsVisible());
+    // A new size in full screen keeps the browser at the top.
+    window->MoveFrame(nullptr, QRect(0, 0, 1280, 800), true);
+    EXPECT_TRUE(WaitUntil([&] { return Place(window) == QRect(0, 0, 1280, 800); }));
 
     window->BrowserClient()->ExecuteScript(L"cef.fullScreen(0)");
     ASSERT_TRUE(WaitUntil([&] { return window->IsWindowed(); }));
