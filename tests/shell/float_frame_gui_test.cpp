@@ -275,6 +275,16 @@ TEST_F(PageWindowTest, HiddenButtonAppearsOnlyForAZeroLParam) {
     EXPECT_TRUE(window->FindControl("hiddenbtn")->IsEnabled());
 }
 
+TEST_F(PageWindowTest, DpiChangeRescalesTheWindowToTheSuggestedPlace) {
+    auto window = Make(kClassEnd);
+    QRect suggested(20, 30, 1800, 1140);
+    window->SendMessage(bd::app::WM_DPICHANGED, bd::app::MakeWParam(144, 144),
+                        reinterpret_cast<bd::app::LPARAM>(&suggested));
+    EXPECT_EQ(window->GetPaintManager().GetDPI(), 144);
+    EXPECT_EQ(window->GetWindowRect(), suggested);
+    EXPECT_EQ(window->GetPaintManager().GetCaptionRect().bottom(), 105);
+}
+
 // ---- close confirmations -------------------------------------------------
 
 TEST_F(PageWindowTest, AltF4AsksOwnedByTheWindowAndClosesTheProgramOnAgreement) {
