@@ -14,7 +14,6 @@
 #include "platform/skinui/dpi.h"
 #include "platform/sys/debug_output.h"
 #include "platform/web/browser.h"
-#include "shell/error_hint_ui.h"
 #include "shell/float_frame_wnd.h"
 #include "shell/hint_box.h"
 #include "shell/page_addresses.h"

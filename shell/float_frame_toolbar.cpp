@@ -5,7 +5,6 @@
 #include "common/process_objects.h"
 #include "platform/sys/debug_output.h"
 #include "shell/anim_layout.h"
-#include "shell/error_hint_ui.h"
 #include "shell/float_frame_wnd.h"
 #include "shell/hint_box.h"
 

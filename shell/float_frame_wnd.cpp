@@ -21,7 +21,6 @@
 #include "platform/sys/debug_output.h"
 #include "platform/sys/program_folder.h"
 #include "shell/anim_layout.h"
-#include "shell/error_hint_ui.h"
 #include "shell/hint_box.h"
 #include "shell/page_addresses.h"
 #include "skin/skin_assets.h"
@@ -296,7 +295,8 @@ LRESULT CFloatFrameWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_SIZE:
             bd::sys::DebugOutput("WM_SIZE.............\r\n");
-            ResizeClientWnd(70);
+            // In full screen the title bar is hidden: the browser keeps the top.
+            ResizeClientWnd(windowedState_ ? 70 : 0);
             break;
         case WM_KILLFOCUS:
             if (pageId_ == kToolbarPage) {

@@ -258,10 +258,11 @@ void AddPageWindowImages(std::vector<Recipe>& r) {
         r.push_back({QString::fromLatin1(a.file), 192, 65,
                      [glyph, label](QPainter& p) { ActivitySprite(p, glyph, label); }});
     }
-    r.push_back({"minUIBkImg.png", 84, 100, [](QPainter& p) {
+    // Taller than its two 50-pixel caps, so that its sides have something to stretch.
+    r.push_back({"minUIBkImg.png", 84, 120, [](QPainter& p) {
                      p.setRenderHint(QPainter::Antialiasing);
                      QPainterPath path;
-                     path.addRoundedRect(QRectF(0.5, 0.5, 83, 99), 41.5, 41.5);
+                     path.addRoundedRect(QRectF(0.5, 0.5, 83, 119), 41.5, 41.5);
                      p.fillPath(path, kBar);
                  }});
     r.push_back({"CloseMainWnd.png", 20, 20, [](QPainter& p) {
