@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         QPixmap shot = window.screen()->grabWindow(0, window.x(), window.y(), window.width(),
                                                    window.height());
         status = shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
-        app.quit();
+        QCoreApplication::exit(status);
     });
     app.exec();
     return status;
