@@ -403,3 +403,20 @@ TEST_F(PageJobsTest, ReloadGoesToTheClassroomOrElseTheCourseList) {
 
 }  // namespace
 }  // namespace bdtest
+
+namespace bdtest {
+namespace {
+
+TEST_F(PageJobsTest, DisposalRecordsReleaseTheirWindowOrAreRefused) {
+    auto window = std::make_shared<RecordingPageFrame>(nullptr);
+    std::weak_ptr<RecordingPageFrame> watch = window;
+    EXPECT_EQ(dialog_->OnDeferredDelete(nullptr), -1);
+    EXPECT_EQ(dialog_->OnDeferredDelete(new DisposalRecord{window, -1}), -1);
+    EXPECT_EQ(dialog_->OnRemoveWindow(0, nullptr), -1);
+    EXPECT_EQ(dialog_->OnRemoveWindow(0, new DisposalRecord{window, 0}), 0);
+    EXPECT_EQ(dialog_->OnDeferredDelete(new DisposalRecord{std::move(window), 0}), 0);
+    EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace
+}  // namespace bdtest
