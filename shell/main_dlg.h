@@ -166,7 +166,10 @@ public:
     const std::wstring& launchUserName() const { return launchUserName_; }
     int autostartValue() const { return autostart_; }
     const std::string& wallpaneAddress() const { return wallpaneIp_; }
-    const std::string& loginResult() const { return loginResult_; }
+    std::string loginResult() const {
+        std::lock_guard lock(loginResultMutex_);
+        return loginResult_;
+    }
     CookieNameValueMap dialogCookies() const;
     std::vector<int> selectedClients() const;
     bool qrWorkerRunning() const { return qrThread_.joinable(); }
@@ -213,6 +216,8 @@ private:
     CLogFile log_;
 
     int currentPageId_ = 4324;
+    // Set on the login window's completion thread.
+    mutable std::mutex loginResultMutex_;
     std::string loginResult_;
     bool launchArgumentGiven_ = false;
     bool launchAccountPresent_ = false;

@@ -141,6 +141,7 @@ CKestrelroomDlg::LRESULT CKestrelroomDlg::OnCloseDlg() {
 }
 
 void CKestrelroomDlg::SetLoginResult(std::string text) {
+    std::lock_guard lock(loginResultMutex_);
     loginResult_ = std::move(text);
 }
 
