@@ -34,10 +34,10 @@ MainDlgServices RecordingServices(ServiceScript& script) {
         script.hintAnswers.pop_front();
         return answer;
     };
-    s.makeTray = [&script] {
-        auto tray = std::make_unique<RecordingTray>();
-        script.tray = tray.get();
-        return tray;
+    s.makeTray = [&script]() -> std::unique_ptr<ITrayIcon> {
+        script.trayRecord = std::make_shared<RecordingTray>();
+        script.tray = script.trayRecord.get();
+        return std::make_unique<ForwardingTray>(script.trayRecord);
     };
     s.checkUpdate = [&script](std::uint64_t) { return script.updateResult; };
     s.updateProgressText = [&script] { return script.progressText; };

@@ -37,6 +37,8 @@ struct CookieVisit {
 struct ServiceScript {
     std::vector<std::shared_ptr<RecordingPageFrame>> pages;
     std::vector<std::shared_ptr<RecordingLoginFrame>> logins;
+    // The last dialog's tray icon, kept after the dialog has gone.
+    std::shared_ptr<RecordingTray> trayRecord;
     RecordingTray* tray = nullptr;
     std::deque<int> hintAnswers;  // empty: 4 (refused)
     std::vector<HintCall> hints;

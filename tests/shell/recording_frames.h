@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -258,6 +259,27 @@ public:
     QString tip;
     std::vector<Balloon> balloons;
     std::vector<std::vector<TrayMenuItem>> menus;
+};
+
+// The icon the dialog owns: it hands everything to a record that outlives the
+// dialog, so that a test can look at it after the program has ended.
+class ForwardingTray : public ITrayIcon {
+public:
+    explicit ForwardingTray(std::shared_ptr<RecordingTray> record) : record_(std::move(record)) {}
+    void Add(const QIcon& icon, const QString& tip) override {
+        record_->onMouse = onMouse;
+        record_->onCommand = onCommand;
+        record_->Add(icon, tip);
+    }
+    void SetTip(const QString& tip) override { record_->SetTip(tip); }
+    void ShowBalloon(const QString& title, const QString& text, int timeoutMs) override {
+        record_->ShowBalloon(title, text, timeoutMs);
+    }
+    void ShowMenu(const std::vector<TrayMenuItem>& items) override { record_->ShowMenu(items); }
+    void Remove() override { record_->Remove(); }
+
+private:
+    std::shared_ptr<RecordingTray> record_;
 };
 
 }  // namespace bdtest
