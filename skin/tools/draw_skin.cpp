@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "skin/tools/gif_writer.h"
+#include "skin/tools/skin_recipe.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ const QColor kBlue(0x2F, 0x80, 0xED);
 const QColor kBlueHot(0x4D, 0x96, 0xF7);
 const QColor kText(0x54, 0x54, 0x54);
 const QColor kBorder(0xD9, 0xDD, 0xE3);
-
-struct Recipe {
-    QString name;
-    int width;
-    int height;
-    std::function<void(QPainter&)> draw;  // in 96-DPI units
-};
 
 QFont UiFont(int pixelSize, bool bold = false) {
     QFont font(QStringLiteral("Noto Sans CJK SC"));
@@ -213,6 +207,7 @@ std::vector<Recipe> Recipes() {
                  [](QPainter& p) { SecondaryButton(p, 96, 32, false, QString()); }});
     r.push_back({"DemoOptionSel.png", 96, 32,
                  [](QPainter& p) { PrimaryButton(p, 96, 32, false, QString()); }});
+    AddPageWindowImages(r);
     return r;
 }
 
