@@ -167,8 +167,7 @@ TEST_F(AccountSignIn, TheRememberedLoginFileGivesTheStoredAccount) {
     } cases[] = {
         {"three lines", std::string(kAccountLine) + "\n" + kPasswordLine + "\n\n", "teacher1",
          "Secret-Pass_2024!"},
-        {"one line: the password decrypts from nothing", std::string(kAccountLine), "teacher1",
-         ""},
+        {"one line: the password decrypts from nothing", std::string(kAccountLine), "teacher1", ""},
         {"no file: the launch account stays", std::nullopt, "launch", "launchpw"},
     };
     service.Set("account.teacher1.pwd", "Secret-Pass_2024!");
@@ -177,8 +176,8 @@ TEST_F(AccountSignIn, TheRememberedLoginFileGivesTheStoredAccount) {
         service.ClearRequests();
         const size_t boxes = answerer_->Texts().size();
         const size_t posts = delegate_.Posts().size();
-        const std::string path = c.file ? WriteRememberedLogin(*c.file)
-                                        : files_.str() + "missing/KestrelroomInfo.UBI";
+        const std::string path =
+            c.file ? WriteRememberedLogin(*c.file) : files_.str() + "missing/KestrelroomInfo.UBI";
         Open(true, [&](CUserLoginFrame& w) {
             w.SetAccount(L"launch", L"launchpw", L"100");
             w.LoadRememberedLogin(Utf8ToWide(path));
@@ -189,9 +188,8 @@ TEST_F(AccountSignIn, TheRememberedLoginFileGivesTheStoredAccount) {
         EXPECT_EQ(service.Requests("/api/login")[0].Param("name"), c.name);
         EXPECT_EQ(service.Requests("/api/login")[0].Param("pwd"), c.password);
         // The outcome is in (a refusal's box, or the report) before the next window.
-        ASSERT_TRUE(WaitUntil([&] {
-            return answerer_->Texts().size() > boxes || delegate_.Posts().size() > posts;
-        }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return answerer_->Texts().size() > boxes || delegate_.Posts().size() > posts; }));
         window_.reset();
     }
 }

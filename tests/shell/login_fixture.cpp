@@ -45,8 +45,8 @@ void RecordingLoginDelegate::StartQRCodeListen(int flag) {
     }
     JoinQRWorker();
     qrStop_ = false;
-    qrWorker_ = std::thread(&RecordingLoginDelegate::QRWorker, this, qrWindow_,
-                            qrWindow_->GetHWND());
+    qrWorker_ =
+        std::thread(&RecordingLoginDelegate::QRWorker, this, qrWindow_, qrWindow_->GetHWND());
 }
 
 void RecordingLoginDelegate::StopQRCodeListen() {
@@ -191,7 +191,8 @@ void LoginWindowTest::Open(bool autoLogin, const std::function<void(CUserLoginFr
     if (before) {
         before(*window_);
     }
-    ASSERT_TRUE(window_->Create(nullptr, QStringLiteral("登录窗口"), bd::skin::UI_WNDSTYLE_FRAME, 0))
+    ASSERT_TRUE(
+        window_->Create(nullptr, QStringLiteral("登录窗口"), bd::skin::UI_WNDSTYLE_FRAME, 0))
         << window_->LastBuildError().toStdString();
     window_->ShowFrame(true, true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
