@@ -59,8 +59,10 @@ void InterceptCurUrl(const ConnectCodeSignIn& job) {
             auto* record = new PageRecord{0, 1, 0, 0};
             job.delegate->PostToMain(WM_SHOW_CONTENT, reinterpret_cast<WPARAM>(record), 0);
         }
+    } else {
+        // With only one of them the window keeps waiting.
+        bd::sys::DebugOutput("InterceptCurUrl() | course or class missing\r\n");
     }
-    // With only one of them the window keeps waiting.
 }
 
 void ConnectCodeThreadProc(ConnectCodeSignIn job) {

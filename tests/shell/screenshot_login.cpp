@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     }
     int status = 1;
     QTimer::singleShot(700, [&] {
-        QPixmap shot = window.screen()->grabWindow(0, window.x(), window.y(), window.width(),
-                                                   window.height());
+        QPixmap shot =
+            window.screen()->grabWindow(0, window.x(), window.y(), window.width(), window.height());
         status = shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
         QCoreApplication::exit(status);
     });
