@@ -47,6 +47,10 @@ struct ServiceSettings {
     // by both programs; no key means that no package ever starts.
     std::string signerKeys;  // SignerKeys
 
+    // [Crash]: addresses the crash reports carry (reports go to [Servers] Crash).
+    std::string crashMailTo;         // MailTo
+    std::string crashPrivacyPolicy;  // PrivacyPolicy
+
     // The long user agent: the client id in place of "%d", then the token.
     std::string LongUserAgent() const;
 };

@@ -68,6 +68,10 @@ int CHintBox::Show(QWidget* owner, const QString& layout, const QString& text, i
     return result;
 }
 
+CErrorHintUI* CHintBox::Box() const {
+    return box_;
+}
+
 void CHintBox::CloseBox() {
     if (box_ != nullptr) {
         box_->RequestClose();

@@ -42,7 +42,7 @@ public:
     // State of "FinishedClassCK" when the box closed.
     int finishSelected = 0;
 
-    CErrorHintUI* Box() const { return box_; }
+    CErrorHintUI* Box() const;
 
 private:
     QPointer<CErrorHintUI> box_;

@@ -4,18 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 
+#include "common/package_download.h"
+#include "common/plain_file_name.h"
+#include "common/text_convert.h"
 #include "platform/sys/close_request.h"
+#include "platform/sys/installer_start.h"
 #include "platform/sys/package_signature.h"
 #include "platform/sys/process_list.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/write_all.h"
+#include "updater/curl_global.h"
 #include "updater/diagnostics.h"
 #include "updater/ini_file.h"
-#include "updater/installer_start.h"
-#include "updater/package_download.h"
 #include "updater/utf16.h"
 
 namespace bd::updater {
@@ -116,18 +119,7 @@ public:
 
     bool Write(const char* data, size_t size) override {
         ctx_.job.bytesDone += static_cast<int64_t>(size);
-        while (size > 0) {
-            ssize_t n = write(file_.get(), data, size);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return false;
-            }
-            data += n;
-            size -= static_cast<size_t>(n);
-        }
-        return true;
+        return bd::sys::WriteAll(file_.get(), data, size);
     }
 
     bool startAfresh() const { return startAfresh_; }
@@ -143,16 +135,9 @@ private:
 }  // namespace
 
 bool IsPlainFileName(const std::u16string& name) {
-    if (name.empty() || name == u"." || name == u"..") {
-        return false;
-    }
-    for (char16_t c : name) {
-        if (c == u'/' || c == u'\\' || c == u':' || c < 0x20 || c == 0x7F ||
-            (c >= 0x80 && c <= 0x9F)) {
-            return false;
-        }
-    }
-    return Utf16ToUtf8(name).size() <= 255 - 9;  // room for the verified copy's prefix
+    const std::string utf8 = Utf16ToUtf8(name);
+    return ::IsPlainFileName(Utf8ToWide(utf8)) &&
+           utf8.size() <= 255 - 9;  // room for the verified copy's prefix
 }
 
 std::string VerifiedPayloadPath(const UpdateJob& job) {
@@ -224,12 +209,13 @@ void InstallPrompt(WorkerContext& ctx) {
         UpdaterDebug("InstallPrompt() | close request: %d\r\n", static_cast<int>(closed));
     }
     ctx.window.MinimizeWindow();
-    StartInstaller(payload);
+    bd::sys::StartInstaller(payload);
     FinishUpdateRun(ctx);
 }
 
 void DownloadThread(WorkerContext& ctx) {
     UpdateJob& job = ctx.job;
+    EnsureCurlGlobal();
     if (!IsDownloadUrl(job.downloadUrl)) {
         UpdaterDebug("DownloadThread() | not a package URL: %s\r\n", job.downloadUrl.c_str());
         FinishUpdateRun(ctx);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/sys/write_all.h"
+
 namespace bd::sys {
 namespace {
 
@@ -58,22 +60,6 @@ bool ReadAt(int fd, void* buffer, size_t length, uint64_t offset) {
         out += n;
         length -= static_cast<size_t>(n);
         offset += static_cast<uint64_t>(n);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const void* data, size_t length) {
-    const auto* in = static_cast<const unsigned char*>(data);
-    while (length > 0) {
-        ssize_t n = write(fd, in, length);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        in += n;
-        length -= static_cast<size_t>(n);
     }
     return true;
 }

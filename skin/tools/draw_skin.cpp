@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "skin/tools/gif_writer.h"
-#include "skin/tools/recipe.h"
+#include "skin/tools/skin_recipe.h"
 
 namespace {
 
@@ -207,6 +207,7 @@ std::vector<Recipe> Recipes() {
                  [](QPainter& p) { SecondaryButton(p, 96, 32, false, QString()); }});
     r.push_back({"DemoOptionSel.png", 96, 32,
                  [](QPainter& p) { PrimaryButton(p, 96, 32, false, QString()); }});
+    AddPageWindowImages(r);
     AddLoginRecipes(r);
     return r;
 }

@@ -33,6 +33,8 @@ TEST(ServiceSettings, ValuesComeFromTheFile) {
                           "PASSWORDLOGIN = https://127.0.0.1:8443//\r\n"
                           "QrLogin=http://127.0.0.1:8081\r\n"
                           "ServiceDomain=.example.test\r\n"
+                          "Apps=http://127.0.0.1:8082/\r\n"
+                          "Crash=http://127.0.0.1:8083\r\n"
                           "[Client]\r\n"
                           "ClientId=42\r\n"
                           "AppToken=123456789012345678\r\n"
@@ -42,7 +44,10 @@ TEST(ServiceSettings, ValuesComeFromTheFile) {
                           "Key2=TestPass34\r\n"
                           "CodePage=GBK\r\n"
                           "[Update]\r\n"
-                          "SignerKeys=key1 key2\r\n");
+                          "SignerKeys=key1 key2\r\n"
+                          "[Crash]\r\n"
+                          "MailTo=reports@example.test\r\n"
+                          "PrivacyPolicy=http://127.0.0.1:8083/privacy\r\n");
     ServiceSettings s = LoadServiceSettings(path.string());
     EXPECT_EQ(s.mainServer, "http://127.0.0.1:8080") << "trailing slash dropped";
     EXPECT_EQ(s.passwordLoginServer, "https://127.0.0.1:8443");
@@ -55,6 +60,10 @@ TEST(ServiceSettings, ValuesComeFromTheFile) {
     EXPECT_EQ(s.loginStoreKey2, "TestPass34");
     EXPECT_EQ(s.loginStoreCodePage, "GBK");
     EXPECT_EQ(s.signerKeys, "key1 key2");
+    EXPECT_EQ(s.appsServer, "http://127.0.0.1:8082");
+    EXPECT_EQ(s.crashServer, "http://127.0.0.1:8083");
+    EXPECT_EQ(s.crashMailTo, "reports@example.test");
+    EXPECT_EQ(s.crashPrivacyPolicy, "http://127.0.0.1:8083/privacy");
     EXPECT_EQ(s.LongUserAgent(),
               "user-agent:tarnwickKestrelroom/TarnWickStudy_42_1.0_windows_pc_201809130000_1 "
               "Mozilla/5.0 (Windows NT 6.1; Win64; x64)_123456789012345678");

@@ -86,6 +86,9 @@ bool ClassroomService::Start() {
         received.body = req.body;
         received.params.insert(req.params.begin(), req.params.end());
         received.headers.assign(req.headers.begin(), req.headers.end());
+        for (const auto& [name, file] : req.files) {
+            received.parts.push_back({name, file.filename, file.content_type, file.content});
+        }
         Answer answer = Dispatch(received);
         Wait(answer.delay);
         // Left unset, a plain success lets the library answer a Range with 206.

@@ -23,6 +23,14 @@ class Server;
 
 namespace classroom {
 
+// One part of a multipart/form-data request.
+struct ReceivedPart {
+    std::string name;
+    std::string filename;
+    std::string contentType;
+    std::string content;
+};
+
 // One request as the service received it.
 struct ReceivedRequest {
     std::string method;
@@ -31,6 +39,7 @@ struct ReceivedRequest {
     std::string body;
     std::multimap<std::string, std::string> params;  // decoded query (and form) values
     std::vector<std::pair<std::string, std::string>> headers;
+    std::vector<ReceivedPart> parts;  // of a multipart/form-data body, in order of name
 
     // The first value of a query parameter ("" when absent).
     std::string Param(const std::string& name) const;

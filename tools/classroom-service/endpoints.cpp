@@ -3,6 +3,7 @@
 #include "tools/classroom-service/apps_endpoints.h"
 #include "tools/classroom-service/class_end_endpoints.h"
 #include "tools/classroom-service/classroom_service.h"
+#include "tools/classroom-service/crash_endpoints.h"
 #include "tools/classroom-service/download_endpoints.h"
 #include "tools/classroom-service/page_endpoints.h"
 #include "tools/classroom-service/signin_endpoints.h"
@@ -16,6 +17,7 @@ void RegisterDefaultEndpoints(ClassroomService& service) {
     RegisterDownloadEndpoints(service);
     RegisterPageEndpoints(service);
     RegisterAppsEndpoints(service);
+    RegisterCrashEndpoints(service);
 }
 
 }  // namespace classroom

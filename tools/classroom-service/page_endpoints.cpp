@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "tools/classroom-service/classroom_service.h"
 
@@ -124,6 +125,21 @@ function openPopup(url) { window.open(url); }
         answer.headers.emplace_back("Set-Cookie", "classId=" + klass + "; Path=/; HttpOnly");
         return answer;
     });
+    // Pages of the page windows: each shows the query it was asked with.
+    const std::pair<const char*, const char*> queryPages[] = {
+        {"/mycourse/teachercourse", "我的课程"},
+        {"/active/prepareAddScore", "评分页"},
+        {"/cloudscanlogin", "扫码页"},
+        {"/", "投屏码页"},
+    };
+    for (const auto& [path, title] : queryPages) {
+        const std::string shown = title;
+        service.Handle(path, [shown](const ReceivedRequest& request) {
+            return Html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + shown +
+                        "</title></head><body><pre id=q>" + Escape(RawQuery(request)) +
+                        "</pre></body></html>");
+        });
+    }
     service.Handle("/page-call", [](const ReceivedRequest&) { return Answer::Status(200, "ok"); });
     service.Handle("/echo-cookies", [](const ReceivedRequest& request) {
         return Html("<!DOCTYPE html><html><head><title>cookies</title></head><body><pre id=c>" +

@@ -48,8 +48,8 @@ TEST(CookieMatchesUrl, DomainPathSecureAndExpiry) {
         {fresh, "http://127.0.0.1/", false, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(bd::web::CookieMatchesUrl(c.cookie, QUrl(QString::fromLatin1(c.url)), c.includeHttpOnly,
-                                   now),
+        EXPECT_EQ(bd::web::CookieMatchesUrl(c.cookie, QUrl(QString::fromLatin1(c.url)),
+                                            c.includeHttpOnly, now),
                   c.expected)
             << c.cookie.toRawForm().toStdString() << " for " << c.url;
     }

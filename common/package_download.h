@@ -1,14 +1,12 @@
-// The package download over libcurl: one GET with an optional range, the
-// final answer's status and headers handed over before the first body byte,
-// the body in pieces of at most 8 KiB, and a cancel flag that stops it at once.
+// The installer package download over libcurl, shared by both programs: one GET with an optional
+// range, the final answer's status and headers handed over before the first body byte, the body in
+// pieces of at most 8 KiB, and a cancel flag that stops it at once.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-namespace bd::updater {
 
 struct DownloadResponse {
     long status = 0;
@@ -43,9 +41,9 @@ enum class DownloadResult {
     NetworkError,  // no connection, a cut connection, a bad URL
 };
 
+// libcurl's global start belongs to the caller (main()'s CurlGlobalScope or
+// the updater's own).
 DownloadResult RunDownload(const DownloadRequest& request, IDownloadSink& sink);
 
 // True for an absolute http or https URL with a host.
 bool IsDownloadUrl(const std::string& url);
-
-}  // namespace bd::updater

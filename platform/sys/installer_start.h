@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace bd::updater {
+namespace bd::sys {
 
 // argv[0] is the full path; no further arguments. False when it cannot start.
 bool StartInstaller(const std::string& path);
 
-}  // namespace bd::updater
+}  // namespace bd::sys

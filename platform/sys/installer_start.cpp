@@ -1,4 +1,4 @@
-#include "updater/installer_start.h"
+#include "platform/sys/installer_start.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <thread>
 
-#include "updater/diagnostics.h"
+#include "platform/sys/debug_output.h"
 
 extern char** environ;
 
-namespace bd::updater {
+namespace bd::sys {
 
 bool StartInstaller(const std::string& path) {
     if (chmod(path.c_str(), 0700) != 0) {
@@ -33,7 +33,7 @@ bool StartInstaller(const std::string& path) {
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (error != 0) {
-        UpdaterDebug("InstallPrompt() | cannot start %s: errno %d\r\n", path.c_str(), error);
+        DebugPrintf("StartInstaller() | cannot start %s: errno %d\r\n", path.c_str(), error);
         return false;
     }
     // Reap it whenever it ends, so it never lingers as a zombie while we run.
@@ -41,4 +41,4 @@ bool StartInstaller(const std::string& path) {
     return true;
 }
 
-}  // namespace bd::updater
+}  // namespace bd::sys

@@ -1,4 +1,4 @@
-#include "updater/package_download.h"
+#include "common/package_download.h"
 
 #include <curl/curl.h>
 #include <strings.h>
@@ -8,20 +8,13 @@
 #include <memory>
 #include <thread>
 
-#include "updater/curl_global.h"
-#include "updater/diagnostics.h"
+#include "common/curl_policy.h"
+#include "platform/sys/debug_output.h"
 
-namespace bd::updater {
 namespace {
 
 constexpr long kReadSize = 8192;
 
-struct CurlFree {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct SlistFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 struct UrlFree {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
@@ -124,7 +117,6 @@ bool WaitBeforeRetry(const DownloadRequest& request) {
 }  // namespace
 
 bool IsDownloadUrl(const std::string& url) {
-    EnsureCurlGlobal();
     std::unique_ptr<CURLU, UrlFree> handle(curl_url());
     if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         return false;
@@ -145,7 +137,7 @@ DownloadResult RunDownload(const DownloadRequest& request, IDownloadSink& sink) 
         return DownloadResult::NetworkError;
     }
     for (int attempt = 0;; ++attempt) {
-        std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
+        CurlHandle curl(curl_easy_init());
         if (!curl) {
             return DownloadResult::NetworkError;
         }
@@ -153,7 +145,7 @@ DownloadResult RunDownload(const DownloadRequest& request, IDownloadSink& sink) 
         t.curl = curl.get();
         t.sink = &sink;
         t.cancel = request.cancel;
-        std::unique_ptr<curl_slist, SlistFree> headers(curl_slist_append(nullptr, "Accept: */*"));
+        CurlHeaderLines headers(curl_slist_append(nullptr, "Accept: */*"));
         CURL* h = curl.get();
         curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
@@ -193,8 +185,8 @@ DownloadResult RunDownload(const DownloadRequest& request, IDownloadSink& sink) 
             // An empty body never reached the write callback.
             return t.BeginOnce() ? DownloadResult::Completed : DownloadResult::Stopped;
         }
-        UpdaterDebug("DownloadThread() | %s: %s\r\n", request.url.c_str(),
-                     curl_easy_strerror(code));
+        bd::sys::DebugPrintf("RunDownload() | %s: %s\r\n", request.url.c_str(),
+                             curl_easy_strerror(code));
         if (t.begun || !IsConnectFailure(code) || attempt >= request.connectRetries) {
             return DownloadResult::NetworkError;
         }
@@ -203,5 +195,3 @@ DownloadResult RunDownload(const DownloadRequest& request, IDownloadSink& sink) 
         }
     }
 }
-
-}  // namespace bd::updater
