@@ -208,6 +208,7 @@ std::vector<Recipe> Recipes() {
     r.push_back({"DemoOptionSel.png", 96, 32,
                  [](QPainter& p) { PrimaryButton(p, 96, 32, false, QString()); }});
     AddPageWindowImages(r);
+    AddLoginRecipes(r);
     return r;
 }
 
@@ -226,7 +227,8 @@ bool DrawAll(const QString& out, QStringList& files) {
             const QString relative = QStringLiteral("%1/%2").arg(step).arg(recipe.name);
             const QString path = out + u'/' + relative;
             QDir().mkpath(QFileInfo(path).path());
-            if (!image.save(path, "PNG")) {
+            const char* format = recipe.name.endsWith(QStringLiteral(".jpg")) ? "JPG" : "PNG";
+            if (!image.save(path, format)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
                 return false;
             }
