@@ -273,6 +273,18 @@ LRESULT CUserLoginFrame::OnDpiChanged(UINT msg, WPARAM wParam, LPARAM lParam, bo
     return WindowImplBase::OnDpiChanged(msg, wParam, lParam, bHandled);
 }
 
+bool CUserLoginFrame::event(QEvent* e) {
+    if (IsDestroyed()) {
+        if (bd::app::MessageEvent* message = bd::app::AsMessage(e)) {
+            if (message->id == WM_QR_IMAGE_READY && message->lParam != 0) {
+                delete reinterpret_cast<QRCodeBitmap*>(message->lParam);
+                message->lParam = 0;
+            }
+        }
+    }
+    return WindowImplBase::event(e);
+}
+
 void CUserLoginFrame::RunTasks() {
     for (auto& task : mailbox_->TakeAll()) {
         if (IsDestroyed()) {

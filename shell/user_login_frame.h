@@ -91,6 +91,10 @@ public:
     // The window's private message: run the tasks the sign-in threads left.
     static constexpr UINT WM_LOGIN_TASKS = bd::app::WM_USER + 3100;
 
+protected:
+    // A QR image that arrives after the window has gone is still freed.
+    bool event(QEvent* event) override;
+
 private:
     // Window behaviour.
     void HandleSysCommand(WPARAM wParam, LPARAM lParam);

@@ -17,7 +17,6 @@
 
 #include "skin/tools/gif_writer.h"
 #include "skin/tools/skin_recipe.h"
-#include "skin/tools/recipe.h"
 
 namespace {
 

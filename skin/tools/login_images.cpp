@@ -3,7 +3,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 
-#include "skin/tools/recipe.h"
+#include "skin/tools/skin_recipe.h"
 
 namespace {
 

@@ -16,3 +16,6 @@ struct Recipe {
 
 // The images of the page windows and the toolbar (page_window_images.cpp).
 void AddPageWindowImages(std::vector<Recipe>& recipes);
+
+// The login window's images (login_images.cpp).
+void AddLoginRecipes(std::vector<Recipe>& recipes);
