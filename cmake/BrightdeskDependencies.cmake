@@ -16,5 +16,5 @@ if(NOT TARGET RapidJSON::RapidJSON)
 endif()
 
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network WebEngineCore
-             WebEngineWidgets WebChannel Test)
+             WebEngineWidgets WebChannel Test DBus)
 set(CMAKE_AUTOMOC OFF)

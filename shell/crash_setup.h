@@ -1,0 +1,15 @@
+// The crash reporter as the program installs it at start and removes at exit.
+#pragma once
+
+#include <string>
+
+#include "platform/crash/crash_reporter.h"
+
+// Installs it with the program's name, version, upload address ([Servers]
+// Crash) and restart argument "/restart", and adds the log file and the
+// properties; false with the reporter's reason when it cannot.
+bool InstallCrashReporter(std::string& error);
+void RemoveCrashReporter();
+
+// The reporter's callback (inside the signal handler): lets it go on as usual.
+int CrashCallback(bd::crash::CR_CRASH_CALLBACK_INFOW* info);
