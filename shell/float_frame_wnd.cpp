@@ -149,17 +149,7 @@ LRESULT CFloatFrameWnd::OnCreate(UINT, WPARAM, LPARAM, bool& bHandled) {
                              builder.LastError().toUtf8().constData());
         FailOnLayout();
     }
-    if (m_pm.IsTransparent()) {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-    if (!m_pm.GetMinInfo().isEmpty()) {
-        setMinimumSize(m_pm.GetMinInfo());
-    }
-    if (!m_pm.GetMaxInfo().isEmpty()) {
-        setMaximumSize(m_pm.GetMaxInfo());
-    }
-    m_pm.AttachDialog(root);
-    m_pm.AddNotifier(this);
+    AttachRoot(root);
     OpenPageById();
     InitWindow();
     return 0;

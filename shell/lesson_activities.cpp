@@ -12,13 +12,17 @@
 namespace {
 
 constexpr std::array<ActivityInfo, 7> kActivities = {{
-    {WM_ACTION_PPT, "ActionShowPptBox", &IPageFrame::ShowPptBox, 1},
-    {WM_ACTION_MORE, "ActionOpenMore", &IPageFrame::OpenMore, 2},
-    {WM_ACTION_SIGN, "ActionAddSignActivityGesture", &IPageFrame::AddSignActivityGesture, 5},
-    {WM_ACTION_PICK, "ActionAddPickActivity", &IPageFrame::AddPickActivity, 6},
-    {WM_ACTION_ANSWER, "ActionPrepareAddAnswer", &IPageFrame::PrepareAddAnswer, 7},
-    {WM_ACTION_VOTE, "ActionPrepareAddVote", &IPageFrame::PrepareAddVote, 8},
-    {WM_ACTION_DISCUSS, "ActionPrepareAddDiscuss", &IPageFrame::PrepareAddDiscuss, 9},
+    {WM_ACTION_PPT, "ActionShowPptBox", &ActionShowPptBox, &IPageFrame::ShowPptBox, 1},
+    {WM_ACTION_MORE, "ActionOpenMore", &ActionOpenMore, &IPageFrame::OpenMore, 2},
+    {WM_ACTION_SIGN, "ActionAddSignActivityGesture", &ActionAddSignActivityGesture,
+     &IPageFrame::AddSignActivityGesture, 5},
+    {WM_ACTION_PICK, "ActionAddPickActivity", &ActionAddPickActivity, &IPageFrame::AddPickActivity,
+     6},
+    {WM_ACTION_ANSWER, "ActionPrepareAddAnswer", &ActionPrepareAddAnswer,
+     &IPageFrame::PrepareAddAnswer, 7},
+    {WM_ACTION_VOTE, "ActionPrepareAddVote", &ActionPrepareAddVote, &IPageFrame::PrepareAddVote, 8},
+    {WM_ACTION_DISCUSS, "ActionPrepareAddDiscuss", &ActionPrepareAddDiscuss,
+     &IPageFrame::PrepareAddDiscuss, 9},
 }};
 
 unsigned RunActivity(CKestrelroomDlg* dialog, int pageId) {
@@ -71,22 +75,11 @@ unsigned ActionPrepareAddDiscuss(CKestrelroomDlg* dialog) {
 }
 
 bool CKestrelroomDlg::StartActivity(int pageId) {
-    using Worker = unsigned (*)(CKestrelroomDlg*);
-    static const std::array<std::pair<unsigned, Worker>, 7> workers = {{
-        {WM_ACTION_PPT, &ActionShowPptBox},
-        {WM_ACTION_MORE, &ActionOpenMore},
-        {WM_ACTION_SIGN, &ActionAddSignActivityGesture},
-        {WM_ACTION_PICK, &ActionAddPickActivity},
-        {WM_ACTION_ANSWER, &ActionPrepareAddAnswer},
-        {WM_ACTION_VOTE, &ActionPrepareAddVote},
-        {WM_ACTION_DISCUSS, &ActionPrepareAddDiscuss},
-    }};
-    for (const auto& [id, worker] : workers) {
-        if (static_cast<int>(id) == pageId) {
-            return workers_.Start([this, worker = worker] { worker(this); });
-        }
+    const ActivityInfo* activity = FindActivity(pageId);
+    if (activity == nullptr) {
+        return false;
     }
-    return false;
+    return workers_.Start([this, run = activity->run] { run(this); });
 }
 
 void CKestrelroomDlg::SetBtnSatus(int value) {

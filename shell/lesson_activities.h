@@ -13,6 +13,7 @@ class CKestrelroomDlg;
 struct ActivityInfo {
     int pageId;
     const char* worker;
+    unsigned (*run)(CKestrelroomDlg* dialog);  // the worker itself
     int (IPageFrame::*pageFunction)();
     int actionCode;
 };

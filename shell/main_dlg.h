@@ -193,6 +193,9 @@ private:
     // Empties the slot; the object is released once its window has gone.
     void DropSlot(FrameSlot slot);
     void CloseLoginWindow();
+    // A new login window object from the services, kept in the login slot;
+    // null when the services make none.
+    std::shared_ptr<ILoginFrame> NewLoginFrame();
     void OpenSlot(FrameSlot slot, const std::wstring& layout, const std::wstring& title,
                   const FrameOptions& options);
     void BringForward(IPageFrame& frame);

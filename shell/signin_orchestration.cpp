@@ -26,12 +26,10 @@ void CKestrelroomDlg::ShowLoginOrAutoLogin(bool atStart) {
     }
     std::shared_ptr<ILoginFrame> login = LoginFrame();
     if (!login) {
-        login = services_.newLoginFrame ? services_.newLoginFrame(*this) : nullptr;
-        if (!login) {
-            return;
-        }
-        std::lock_guard lock(slotsMutex_);
-        login_ = login;
+        login = NewLoginFrame();
+    }
+    if (!login) {
+        return;
     }
     if (launchAccountPresent_) {
         login->SetAccount(launchUserName_, launchPassword_, launchFid_);
@@ -45,6 +43,16 @@ void CKestrelroomDlg::ShowLoginOrAutoLogin(bool atStart) {
     } else {
         ShowLoginWindow(false);
     }
+}
+
+std::shared_ptr<ILoginFrame> CKestrelroomDlg::NewLoginFrame() {
+    std::shared_ptr<ILoginFrame> login =
+        services_.newLoginFrame ? services_.newLoginFrame(*this) : nullptr;
+    if (login) {
+        std::lock_guard lock(slotsMutex_);
+        login_ = login;
+    }
+    return login;
 }
 
 void CKestrelroomDlg::ShowLoginWindow(bool useStoredAccount) {
@@ -61,12 +69,10 @@ void CKestrelroomDlg::ShowLoginWindow(bool useStoredAccount) {
         login.reset();
     }
     if (!login) {
-        login = services_.newLoginFrame ? services_.newLoginFrame(*this) : nullptr;
-        if (!login) {
-            return;
-        }
-        std::lock_guard lock(slotsMutex_);
-        login_ = login;
+        login = NewLoginFrame();
+    }
+    if (!login) {
+        return;
     }
     login->SetSkinFile(L"Login.xml");
     login->SetPageId(currentPageId_);

@@ -164,6 +164,11 @@ void CopyFile(const char* source, const char* dest) {
     close(in);
 }
 
+// A "<kind> <name>: <value>" line of the report.
+void WriteNamedLine(int fd, const char* kind, const char* name, const char* value) {
+    Line().Text(kind).Text(" ").Text(name).Text(": ").Text(value).Text("\n").WriteTo(fd);
+}
+
 void WriteReport(State& s, int sig, const siginfo_t* info) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -208,23 +213,11 @@ void WriteReport(State& s, int sig, const siginfo_t* info) {
         }
         const size_t properties = s.propertyCount.load(std::memory_order_acquire);
         for (size_t i = 0; i < properties; ++i) {
-            Line()
-                .Text("Property ")
-                .Text(s.properties[i].name)
-                .Text(": ")
-                .Text(s.properties[i].value)
-                .Text("\n")
-                .WriteTo(fd);
+            WriteNamedLine(fd, "Property", s.properties[i].name, s.properties[i].value);
         }
         const size_t files = s.fileCount.load(std::memory_order_acquire);
         for (size_t i = 0; i < files; ++i) {
-            Line()
-                .Text("File ")
-                .Text(s.files[i].destName)
-                .Text(": ")
-                .Text(s.files[i].description)
-                .Text("\n")
-                .WriteTo(fd);
+            WriteNamedLine(fd, "File", s.files[i].destName, s.files[i].description);
         }
         Line().Text("\nBacktrace:\n").WriteTo(fd);
         const int count = backtrace(g_frames, static_cast<int>(kMaxFrames));

@@ -12,6 +12,20 @@ std::mutex providerMutex;
 DpiProvider dpiProvider;
 ScreenProvider screenProvider;
 
+// A provider may be set while another thread asks: each use takes a copy
+// under the lock and calls it outside.
+template <class Provider>
+void Store(Provider& slot, Provider provider) {
+    std::lock_guard lock(providerMutex);
+    slot = std::move(provider);
+}
+
+template <class Provider>
+Provider Load(const Provider& slot) {
+    std::lock_guard lock(providerMutex);
+    return slot;
+}
+
 int DefaultDpi() {
     if (const char* env = std::getenv("BRIGHTDESK_DPI")) {
         int value = std::atoi(env);
@@ -62,30 +76,20 @@ int DpiStep(int dpi) {
 }
 
 void SetDpiProvider(DpiProvider provider) {
-    std::lock_guard lock(providerMutex);
-    dpiProvider = std::move(provider);
+    Store(dpiProvider, std::move(provider));
 }
 
 int GetMainMonitorDPI() {
-    DpiProvider provider;
-    {
-        std::lock_guard lock(providerMutex);
-        provider = dpiProvider;
-    }
+    const DpiProvider provider = Load(dpiProvider);
     return provider ? provider() : DefaultDpi();
 }
 
 void SetScreenProvider(ScreenProvider provider) {
-    std::lock_guard lock(providerMutex);
-    screenProvider = std::move(provider);
+    Store(screenProvider, std::move(provider));
 }
 
 QRect PrimaryScreenRect() {
-    ScreenProvider provider;
-    {
-        std::lock_guard lock(providerMutex);
-        provider = screenProvider;
-    }
+    const ScreenProvider provider = Load(screenProvider);
     if (provider) {
         return provider();
     }

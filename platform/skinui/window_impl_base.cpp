@@ -97,6 +97,12 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, bool& bHandled) {
                              buildError_.toUtf8().constData());
         return -1;
     }
+    AttachRoot(root);
+    InitWindow();
+    return 0;
+}
+
+void WindowImplBase::AttachRoot(CControlUI* root) {
     if (m_pm.IsTransparent()) {
         setAttribute(Qt::WA_TranslucentBackground);
     }
@@ -108,8 +114,6 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, bool& bHandled) {
     }
     m_pm.AttachDialog(root);
     m_pm.AddNotifier(this);
-    InitWindow();
-    return 0;
 }
 
 void WindowImplBase::PrepareNativeWindow() {

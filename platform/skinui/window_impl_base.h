@@ -108,6 +108,10 @@ public:
 protected:
     // The library's own handling of a message.
     LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    // OnCreate's step after the build: the layout's window attributes
+    // (transparency, size limits), then the root attached and the notifier
+    // registered.
+    void AttachRoot(CControlUI* root);
 
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

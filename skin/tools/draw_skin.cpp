@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "skin/tools/gif_writer.h"
+#include "skin/tools/skin_font.h"
 #include "skin/tools/skin_recipe.h"
 
 namespace {
@@ -25,13 +26,6 @@ const QColor kBlue(0x2F, 0x80, 0xED);
 const QColor kBlueHot(0x4D, 0x96, 0xF7);
 const QColor kText(0x54, 0x54, 0x54);
 const QColor kBorder(0xD9, 0xDD, 0xE3);
-
-QFont UiFont(int pixelSize, bool bold = false) {
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 void Panel(QPainter& p, int w, int h, const QColor& fill, const QColor& accent) {
     p.setRenderHint(QPainter::Antialiasing);
@@ -48,6 +42,16 @@ void Panel(QPainter& p, int w, int h, const QColor& fill, const QColor& accent) 
     p.setClipping(false);
 }
 
+// A square of the size with rounded corners, filled and outlined.
+void OutlinedBox(QPainter& p, int size, double radius, const QColor& fill, const QPen& pen) {
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(1, 1, size - 2, size - 2), radius, radius);
+    p.fillPath(path, fill);
+    p.setPen(pen);
+    p.drawPath(path);
+}
+
 void RoundButton(QPainter& p, int w, int h, const QColor& fill, const QColor& border,
                  const QColor& textColour, const QString& text) {
     p.setRenderHint(QPainter::Antialiasing);
@@ -60,7 +64,7 @@ void RoundButton(QPainter& p, int w, int h, const QColor& fill, const QColor& bo
     }
     if (!text.isEmpty()) {
         p.setPen(textColour);
-        p.setFont(UiFont(18));
+        p.setFont(SkinFont(18));
         p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, text);
     }
 }
@@ -180,29 +184,12 @@ std::vector<Recipe> Recipes() {
                  }});
     // The controls' sample layout.
     r.push_back({"DemoPanel.png", 60, 60, [](QPainter& p) {
-                     p.setRenderHint(QPainter::Antialiasing);
-                     QPainterPath path;
-                     path.addRoundedRect(QRectF(1, 1, 58, 58), 20, 20);
-                     p.fillPath(path, QColor(0xF4, 0xF7, 0xFB));
-                     p.setPen(QPen(kBlue, 2));
-                     p.drawPath(path);
+                     OutlinedBox(p, 60, 20, QColor(0xF4, 0xF7, 0xFB), QPen(kBlue, 2));
                  }});
-    r.push_back({"DemoEdit.png", 40, 40, [](QPainter& p) {
-                     p.setRenderHint(QPainter::Antialiasing);
-                     QPainterPath path;
-                     path.addRoundedRect(QRectF(1, 1, 38, 38), 6, 6);
-                     p.fillPath(path, Qt::white);
-                     p.setPen(QPen(kBorder, 1.5));
-                     p.drawPath(path);
-                 }});
-    r.push_back({"DemoEditFocus.png", 40, 40, [](QPainter& p) {
-                     p.setRenderHint(QPainter::Antialiasing);
-                     QPainterPath path;
-                     path.addRoundedRect(QRectF(1, 1, 38, 38), 6, 6);
-                     p.fillPath(path, Qt::white);
-                     p.setPen(QPen(kBlue, 1.5));
-                     p.drawPath(path);
-                 }});
+    r.push_back({"DemoEdit.png", 40, 40,
+                 [](QPainter& p) { OutlinedBox(p, 40, 6, Qt::white, QPen(kBorder, 1.5)); }});
+    r.push_back({"DemoEditFocus.png", 40, 40,
+                 [](QPainter& p) { OutlinedBox(p, 40, 6, Qt::white, QPen(kBlue, 1.5)); }});
     r.push_back({"DemoOption.png", 96, 32,
                  [](QPainter& p) { SecondaryButton(p, 96, 32, false, QString()); }});
     r.push_back({"DemoOptionSel.png", 96, 32,

@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 
+#include "skin/tools/skin_font.h"
 #include "skin/tools/skin_recipe.h"
 
 namespace {
@@ -12,13 +13,6 @@ const QColor kBright(0x3F, 0x6B, 0xD8);
 const QColor kAccent(0x2F, 0x80, 0xED);
 const QColor kLine(0xD9, 0xDD, 0xE3);
 const QColor kGrey(0x8A, 0x8F, 0x98);
-
-QFont Font(int pixelSize, bool bold = false) {
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 QPainterPath Rounded(double x, double y, double w, double h, double r) {
     QPainterPath path;
@@ -61,7 +55,7 @@ void TextButton(QPainter& p, int w, int h, const QColor& fill, const QColor& bor
         p.drawPath(path);
     }
     p.setPen(text);
-    p.setFont(Font(fontSize));
+    p.setFont(SkinFont(fontSize));
     p.drawText(QRectF(0, 0, w, h), Qt::AlignCenter, label);
 }
 
@@ -153,7 +147,7 @@ void AddLoginRecipes(std::vector<Recipe>& r) {
                          p.drawRect(QRectF(100 + (i % 3) * 12, 80 + (i / 3) * 14, 8, 8));
                      }
                      p.setPen(kGrey);
-                     p.setFont(Font(16, true));
+                     p.setFont(SkinFont(16, true));
                      p.drawText(QRectF(0, 118, 165, 28), Qt::AlignCenter,
                                 QStringLiteral("二维码已失效"));
                  }});

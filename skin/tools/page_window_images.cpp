@@ -1,6 +1,7 @@
 // Images of the page windows' title bar and of the floating toolbar.
 #include <QPainterPath>
 
+#include "skin/tools/skin_font.h"
 #include "skin/tools/skin_recipe.h"
 
 namespace {
@@ -10,13 +11,6 @@ const QColor kBlueDark(0x1F, 0x5F, 0xC0);
 const QColor kBar(0x23, 0x2F, 0x45, 0xEE);
 const QColor kGlyph(0x5A, 0x65, 0x78);
 const QColor kPanelBorder(0xD9, 0xDD, 0xE3);
-
-QFont Font(int pixelSize, bool bold = false) {
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 QPen RoundPen(const QColor& colour, double width) {
     QPen pen(colour, width);
@@ -141,7 +135,7 @@ void ActivitySprite(QPainter& p, GlyphFn glyph, const QString& label) {
         glyph(p, ink);
         p.translate(-12, -4);
         p.setPen(state == 0 ? kGlyph : kBlueDark);
-        p.setFont(Font(12));
+        p.setFont(SkinFont(12));
         p.drawText(QRectF(0, 47, 64, 17), Qt::AlignCenter, label);
         p.restore();
     }
@@ -161,7 +155,7 @@ void ColumnButton(QPainter& p, double x, double y, double size, const QColor& fi
     glyph(p, Qt::white);
     p.restore();
     p.setPen(Qt::white);
-    p.setFont(Font(static_cast<int>(13 * size / 64.0)));
+    p.setFont(SkinFont(static_cast<int>(13 * size / 64.0)));
     p.drawText(QRectF(x, y + size * 0.66, size, size * 0.26), Qt::AlignCenter, label);
 }
 
@@ -229,7 +223,7 @@ void AddPageWindowImages(std::vector<Recipe>& r) {
                      p.setBrush(Qt::NoBrush);
                      p.drawPath(path);
                      p.setPen(kBlue);
-                     p.setFont(Font(16));
+                     p.setFont(SkinFont(16));
                      p.drawText(QRectF(0, 0, 160, 40), Qt::AlignCenter, "返回登录");
                  }});
 
@@ -293,7 +287,7 @@ void AddPageWindowImages(std::vector<Recipe>& r) {
                      p.setBrush(shade);
                      p.drawEllipse(QRectF(3, 3, 76, 76));
                      p.setPen(Qt::white);
-                     p.setFont(Font(34, true));
+                     p.setFont(SkinFont(34, true));
                      p.drawText(QRectF(3, 3, 76, 76), Qt::AlignCenter, "B");
                  }});
 }

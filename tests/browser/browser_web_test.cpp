@@ -5,12 +5,9 @@
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWindow>
 #include <fstream>
@@ -26,50 +23,16 @@
 #include "common/service_settings.h"
 #include "common/text_convert.h"
 #include "tests/browser/recording_delegates.h"
+#include "tests/common/local_service_settings.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/temp_dir.h"
 #include "tools/classroom-service/classroom_service.h"
 
 namespace {
 
-constexpr const char* kToken = "123456789012345678";
-
-// One browser environment for the whole test program, gone before the QApplication.
-CCefBrowserApp* g_app = nullptr;
-
-class BrowserProcess : public testing::Environment {
-public:
-    void SetUp() override {
-        g_app = new CCefBrowserApp;
-        ServiceSettings settings;
-        settings.appToken = kToken;
-        g_app->Initialize(settings);
-    }
-    void TearDown() override {
-        delete g_app;
-        g_app = nullptr;
-    }
-};
-[[maybe_unused]] testing::Environment* const kProcess =
-    testing::AddGlobalTestEnvironment(new BrowserProcess);
-
-// Runs the event loop until the condition holds. Unlike QTest::qWaitFor it never
-// sleeps, which would stall the browser's many small round trips.
-bool WaitUntil(const std::function<bool()>& condition, int ms = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms) {
-            return false;
-        }
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-        // Outside any loop, as the program's own loop would.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
+using bdtest::kTestAppToken;
+using bdtest::WaitUntil;
 
 // Lets the browser work for a while (for checks that something did not happen).
 void Settle(int ms) {
@@ -100,13 +63,7 @@ class BrowserWebTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(service.Start());
-        ServiceSettings settings;
-        settings.mainServer = service.BaseUrl();
-        settings.activityServer1 = service.BaseUrl();
-        settings.activityServer2 = service.BaseUrl();
-        settings.courseServer = service.BaseUrl();
-        settings.appToken = kToken;
-        SetServiceSettings(settings);
+        SetServiceSettings(bdtest::SettingsFor(service.BaseUrl()));
         CookieList.Replace({});
         CourseContext.Replace({});
         SetMainWindowPoster(
@@ -178,7 +135,7 @@ TEST_F(BrowserWebTest, LoginCookiesAndUserAgentGoWithTheFirstRequest) {
     EXPECT_NE(cookies.find("sid=abc"), std::string::npos) << cookies;
     EXPECT_NE(cookies.find("uid=7"), std::string::npos) << cookies;
     const std::string agent = requests.front().Header("User-Agent");
-    EXPECT_EQ(agent, BrowserUserAgent(kToken));
+    EXPECT_EQ(agent, BrowserUserAgent(kTestAppToken));
     EXPECT_EQ(agent.rfind("tarnwickKestrelroom/TarnWickClass_1000161_2.0.5.19182_windows_pc", 0),
               0u);
 

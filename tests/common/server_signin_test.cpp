@@ -13,6 +13,7 @@
 #include "tests/common/web_service_fixture.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/test_ca.h"
+#include "tests/support/tls_service.h"
 
 namespace {
 
@@ -427,10 +428,7 @@ TEST_F(SignInTest, NoPasswordCodeOrCookieValueReachesTheDebugOutputOrTheLogs) {
 TEST(SignInTls, PasswordSignInOverHttpsWithTheConfiguredCa) {
     bdtest::TempDir dir;
     auto certs = bdtest::MakeTestCertificates(dir);
-    classroom::ServiceOptions options;
-    options.certFile = certs.certFile;
-    options.keyFile = certs.keyFile;
-    classroom::ClassroomService tls(options);
+    classroom::ClassroomService tls(bdtest::TlsOptions(certs));
     ASSERT_TRUE(tls.Start());
     auto& client = CServerInterface::GetInstance();
     ServiceSettings s = bdtest::SettingsFor(tls.BaseUrl());

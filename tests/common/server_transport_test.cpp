@@ -9,6 +9,7 @@
 #include "common/process_objects.h"
 #include "tests/common/web_service_fixture.h"
 #include "tests/support/test_ca.h"
+#include "tests/support/tls_service.h"
 
 namespace {
 
@@ -205,10 +206,7 @@ TEST_F(TransportTest, OnlyHttpAndHttpsAreFetchedEvenAfterARedirect) {
 TEST(TransportTls, TheServerMustBeTrustedByTheSystemOrTheConfiguredCa) {
     bdtest::TempDir dir;
     auto certs = bdtest::MakeTestCertificates(dir);
-    classroom::ServiceOptions options;
-    options.certFile = certs.certFile;
-    options.keyFile = certs.keyFile;
-    ClassroomService tls(options);
+    ClassroomService tls(bdtest::TlsOptions(certs));
     ASSERT_TRUE(tls.Start());
     tls.Handle("/t", [](const auto&) { return Answer::Json("secure"); });
     auto& client = CServerInterface::GetInstance();

@@ -1,9 +1,6 @@
 #include "tests/common/web_service_fixture.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "common/curl_policy.h"
 #include "common/process_objects.h"
@@ -48,36 +45,6 @@ void ResetSharedState() {
 
 std::string SuiteProgramFolder() {
     return g_environment->folder();
-}
-
-ServiceSettings SettingsFor(const std::string& baseUrl) {
-    ServiceSettings s;
-    s.qrLoginServer = baseUrl;
-    s.passwordLoginServer = baseUrl;
-    s.mainServer = baseUrl;
-    s.activityServer1 = baseUrl;
-    s.activityServer2 = baseUrl;
-    s.courseServer = baseUrl;
-    s.appToken = "123456789012345678";
-    s.digestSalt = "Kx7pQ2mZ";
-    return s;
-}
-
-std::string ReadTree(const std::string& folder) {
-    std::string all;
-    std::error_code ec;
-    if (!std::filesystem::exists(folder, ec)) {
-        return all;
-    }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
-        if (entry.is_regular_file()) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            all += text.str();
-        }
-    }
-    return all;
 }
 
 void WebServiceTest::SetUp() {

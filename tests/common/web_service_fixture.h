@@ -8,19 +8,15 @@
 
 #include "common/server_interface.h"
 #include "common/service_settings.h"
+#include "tests/common/local_service_settings.h"
+#include "tests/support/read_tree.h"
 #include "tools/classroom-service/classroom_service.h"
 
 namespace bdtest {
 
-// The settings the service's defaults expect (client id, token, salt).
-ServiceSettings SettingsFor(const std::string& baseUrl);
-
 // The process's program folder for this test binary: fixed once, before the
 // client exists, so its log tree is known.
 std::string SuiteProgramFolder();
-
-// Every file below a folder, concatenated (to search the logs).
-std::string ReadTree(const std::string& folder);
 
 class WebServiceTest : public testing::Test {
 protected:

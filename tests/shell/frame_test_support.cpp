@@ -1,8 +1,6 @@
 #include "tests/shell/frame_test_support.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 
 #include "common/app_messages.h"
 #include "platform/skinui/buttons.h"
@@ -84,21 +82,6 @@ void BoxAnswerer::Poll() {
             button->Activate();
         }
     }
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms) {
-            return false;
-        }
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
 }
 
 void Drain() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/float_frame_wnd.h"
+#include "tests/support/event_wait.h"
 
 namespace frametest {
 
@@ -64,8 +65,7 @@ private:
     std::vector<Seen> boxes_;
 };
 
-// Runs the event loop until the condition holds (false after ms).
-bool WaitUntil(const std::function<bool()>& condition, int ms = 15000);
+using bdtest::WaitUntil;
 // Delivers what is posted by now, and what that posts in turn.
 void Drain();
 

@@ -7,7 +7,6 @@
 #include <QWebEnginePage>
 #include <thread>
 
-#include "browser/browser_app.h"
 #include "common/app_messages.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
@@ -15,6 +14,7 @@
 #include "platform/skinui/control.h"
 #include "platform/skinui/dpi.h"
 #include "platform/web/browser.h"
+#include "tests/common/local_service_settings.h"
 #include "tests/shell/frame_fixture.h"
 #include "tools/classroom-service/classroom_service.h"
 
@@ -22,39 +22,13 @@ using namespace frametest;
 
 namespace {
 
-constexpr const char* kToken = "123456789012345678";
-
-CCefBrowserApp* g_app = nullptr;
-
-class BrowserProcess : public testing::Environment {
-public:
-    void SetUp() override {
-        g_app = new CCefBrowserApp;
-        ServiceSettings settings;
-        settings.appToken = kToken;
-        g_app->Initialize(settings);
-    }
-    void TearDown() override {
-        delete g_app;
-        g_app = nullptr;
-    }
-};
-[[maybe_unused]] testing::Environment* const kProcess =
-    testing::AddGlobalTestEnvironment(new BrowserProcess);
-
 class PageWebTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
         ASSERT_TRUE(service.Start());
-        ServiceSettings settings;
-        settings.mainServer = service.BaseUrl();
-        settings.courseServer = service.BaseUrl();
-        settings.activityServer1 = service.BaseUrl();
-        settings.activityServer2 = service.BaseUrl();
-        settings.qrLoginServer = service.BaseUrl();
+        ServiceSettings settings = bdtest::SettingsFor(service.BaseUrl());
         settings.serviceDomain = ".service.test";
-        settings.appToken = kToken;
         SetServiceSettings(settings);
         CourseContextRecord course;
         course.courseid = L"11";

@@ -19,6 +19,7 @@
 #include "shell/kestrelroom_app.h"
 #include "shell/main_dlg.h"
 #include "shell/main_dlg_ids.h"
+#include "tests/common/local_service_settings.h"
 #include "tests/shell/recording_frames.h"
 #include "tests/support/runtime_dir.h"
 #include "tests/support/scoped_env.h"
@@ -34,17 +35,7 @@ protected:
         bd::skin::SetDpiProvider([] { return 96; });
         bd::skin::SetScreenProvider([] { return QRect(0, 0, 1600, 900); });
         ASSERT_TRUE(service_.Start());
-        const std::string base = service_.BaseUrl();
-        ServiceSettings settings;
-        settings.mainServer = base;
-        settings.courseServer = base;
-        settings.activityServer1 = base;
-        settings.activityServer2 = base;
-        settings.qrLoginServer = base;
-        settings.passwordLoginServer = base;
-        settings.appToken = "123456789012345678";
-        settings.digestSalt = "Kx7pQ2mZ";
-        SetServiceSettings(settings);
+        SetServiceSettings(SettingsFor(service_.BaseUrl()));
     }
     void TearDown() override {
         service_.Stop();

@@ -29,7 +29,39 @@ struct PostedMessage {
     std::intptr_t lParam = 0;
 };
 
-class RecordingPageFrame : public IPageFrame {
+// What both window stand-ins record of the calls every window gets.
+template <class Frame>
+class RecordingFrame : public Frame {
+public:
+    void ShowFrame(bool show, bool takeFocus) override {
+        shown = show;
+        tookFocus = takeFocus;
+    }
+    bool IsIconic() const override { return iconic; }
+    void Restore() override {
+        ++restores;
+        iconic = false;
+    }
+    void Close() override { ++closeRequests; }
+    bool IsDestroyed() const override { return destroyed; }
+
+    QWidget* owner = nullptr;
+    std::wstring title;
+    bool shown = false;
+    bool tookFocus = false;
+    bool iconic = false;
+    int restores = 0;
+    int closeRequests = 0;
+    std::atomic<bool> destroyed{false};
+
+protected:
+    void Created(QWidget* ownerWindow, const std::wstring& windowTitle) {
+        owner = ownerWindow;
+        title = windowTitle;
+    }
+};
+
+class RecordingPageFrame : public RecordingFrame<IPageFrame> {
 public:
     explicit RecordingPageFrame(CKestrelroomDlg* dialog) : dialog_(dialog) {}
     ~RecordingPageFrame() override;
@@ -52,26 +84,14 @@ public:
     }
     void SetBusy(bool value) override { busy = value; }
     bool Create(QWidget* ownerWindow, const std::wstring& windowTitle) override {
-        owner = ownerWindow;
-        title = windowTitle;
+        Created(ownerWindow, windowTitle);
         created = !failCreate;
         return created;
     }
     void DockRight(int margin, int top) override { docked = {margin, top}; }
     void CenterWindow() override { centred = true; }
-    void ShowFrame(bool show, bool takeFocus) override {
-        shown = show;
-        tookFocus = takeFocus;
-    }
-    bool IsIconic() const override { return iconic; }
-    void Restore() override {
-        ++restores;
-        iconic = false;
-    }
     void BringToTop() override { ++broughtToTop; }
     void MakeTopmost() override { ++madeTopmost; }
-    void Close() override { ++closeRequests; }
-    bool IsDestroyed() const override { return destroyed; }
     bool PostMessage(unsigned id, std::uintptr_t wParam, std::intptr_t lParam) override {
         std::lock_guard lock(mutex);
         posted.push_back({id, wParam, lParam});
@@ -118,18 +138,10 @@ public:
     bool busy = false;
     bool failCreate = false;
     bool created = false;
-    QWidget* owner = nullptr;
-    std::wstring title;
     std::pair<int, int> docked{-1, -1};
     bool centred = false;
-    bool shown = false;
-    bool tookFocus = true;
-    bool iconic = false;
-    int restores = 0;
     int broughtToTop = 0;
     int madeTopmost = 0;
-    int closeRequests = 0;
-    std::atomic<bool> destroyed{false};
     int interceptMode = -1;
     std::vector<std::wstring> loaded;
     int reloads = 0;
@@ -152,7 +164,7 @@ private:
     std::vector<PostedMessage> posted;
 };
 
-class RecordingLoginFrame : public ILoginFrame {
+class RecordingLoginFrame : public RecordingFrame<ILoginFrame> {
 public:
     explicit RecordingLoginFrame(CKestrelroomDlg* dialog) : dialog_(dialog) {}
     ~RecordingLoginFrame() override;
@@ -169,25 +181,13 @@ public:
     void LoadRememberedLogin(const std::wstring& path) override { rememberedPath = path; }
     void SetClosedBySignIn(bool value) override { closedBySignIn = value; }
     bool Create(QWidget* ownerWindow, const std::wstring& windowTitle) override {
-        owner = ownerWindow;
-        title = windowTitle;
+        Created(ownerWindow, windowTitle);
         ++creates;
         created = true;
         return true;
     }
     void SetFocus() override { focused = true; }
-    void ShowFrame(bool show, bool takeFocus) override {
-        shown = show;
-        tookFocus = takeFocus;
-    }
-    bool IsIconic() const override { return iconic; }
-    void Restore() override {
-        ++restores;
-        iconic = false;
-    }
-    void Close() override { ++closeRequests; }
     bool IsCreated() const override { return created; }
-    bool IsDestroyed() const override { return destroyed; }
     bool PostMessage(unsigned id, std::uintptr_t wParam, std::intptr_t lParam) override;
     void GetQRCodeScanCodeStatus(QRCodeStatusInfo status) override;
 
@@ -215,17 +215,9 @@ public:
     std::wstring fid;
     std::wstring rememberedPath;
     bool closedBySignIn = false;
-    QWidget* owner = nullptr;
-    std::wstring title;
     int creates = 0;
     bool created = false;
     bool focused = false;
-    bool shown = false;
-    bool tookFocus = false;
-    bool iconic = false;
-    int restores = 0;
-    int closeRequests = 0;
-    std::atomic<bool> destroyed{false};
 
 private:
     CKestrelroomDlg* dialog_;

@@ -2,13 +2,8 @@
 // onto one picture (and each on its own beside it). Run through
 // `scripts/screenshot hintbox`.
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QPainter>
 #include <QTest>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 #include "platform/skinui/dpi.h"
 #include "platform/skinui/skin_process.h"
@@ -16,6 +11,7 @@
 #include "shell/error_hint_ui.h"
 #include "shell/head_icon_ui.h"
 #include "skin/skin_assets.h"
+#include "tests/shell/screenshot_sheet.h"
 
 namespace {
 
@@ -39,13 +35,8 @@ public:
     }
 };
 
-// The window drawn over a light grey page, as a desktop would show it.
-QImage Picture(QWidget& window) {
-    QImage image(window.size(), QImage::Format_ARGB32);
-    image.fill(QColor(0xEE, 0xEE, 0xEE));
-    window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
+// The light grey page a desktop would show the windows on.
+const QColor kDesk(0xEE, 0xEE, 0xEE);
 
 QImage Box(const char* layout, const QString& text, int kind) {
     CErrorHintUI box({});
@@ -57,7 +48,7 @@ QImage Box(const char* layout, const QString& text, int kind) {
     box.ShowWindow();
     (void)QTest::qWaitForWindowExposed(&box);
     QTest::qWait(100);
-    return Picture(box);
+    return bdtest::Picture(box, kDesk);
 }
 
 }  // namespace
@@ -70,8 +61,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     InitSkinAssets();
-    const QFileInfo out(QString::fromLocal8Bit(argv[1]));
-    std::vector<std::pair<QString, QImage>> shots;
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    bdtest::Shots shots;
     for (int dpi : {96, 192}) {
         bd::skin::SetDpiProvider([dpi] { return dpi; });
         // A screen just large enough for the panels, so the pictures stay small.
@@ -87,30 +78,9 @@ int main(int argc, char** argv) {
             sample.ShowWindow();
             (void)QTest::qWaitForWindowExposed(&sample);
             QTest::qWait(100);
-            shots.emplace_back(QStringLiteral("controls-") + percent, Picture(sample));
+            shots.emplace_back(QStringLiteral("controls-") + percent,
+                               bdtest::Picture(sample, kDesk));
         }
     }
-    int width = 0;
-    int height = 0;
-    for (const auto& [name, image] : shots) {
-        if (image.isNull()) {
-            std::fprintf(stderr, "screenshot-hintbox: %s could not be built\n", qPrintable(name));
-            return 1;
-        }
-        image.save(
-            out.dir().filePath(out.completeBaseName() + u'-' + name + QStringLiteral(".png")),
-            "PNG");
-        width = std::max(width, image.width());
-        height += image.height() + 16;
-    }
-    QImage all(width, height, QImage::Format_ARGB32);
-    all.fill(Qt::white);
-    QPainter painter(&all);
-    int y = 0;
-    for (const auto& shot : shots) {
-        painter.drawImage(0, y, shot.second);
-        y += shot.second.height() + 16;
-    }
-    painter.end();
-    return all.save(out.filePath(), "PNG") ? 0 : 1;
+    return bdtest::SaveSheet(QStringLiteral("screenshot-hintbox"), output, shots);
 }

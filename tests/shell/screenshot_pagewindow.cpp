@@ -2,12 +2,9 @@
 // without a page, at 100 % and 200 %, on one picture. Run through
 // `scripts/screenshot pagewindow`.
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QPainter>
 #include <QTest>
 #include <cstdio>
-#include <vector>
+#include <functional>
 
 #include "common/app_messages.h"
 #include "common/process_objects.h"
@@ -16,15 +13,9 @@
 #include "platform/skinui/skin_process.h"
 #include "shell/float_frame_wnd.h"
 #include "skin/skin_assets.h"
+#include "tests/shell/screenshot_sheet.h"
 
 namespace {
-
-QImage Picture(QWidget& window) {
-    QImage image(window.size(), QImage::Format_ARGB32);
-    image.fill(QColor(0x9A, 0xA5, 0xB5));
-    window.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 QImage Shot(int pageId, const char* layout, const std::function<void(CFloatFrameWnd&)>& step) {
     CFloatFrameWnd window;
@@ -38,7 +29,7 @@ QImage Shot(int pageId, const char* layout, const std::function<void(CFloatFrame
     QTest::qWait(50);
     step(window);
     QTest::qWait(100);
-    return Picture(window);
+    return bdtest::Picture(window, QColor(0x9A, 0xA5, 0xB5));
 }
 
 void Press(CFloatFrameWnd& window, const char* name) {
@@ -59,8 +50,8 @@ int main(int argc, char** argv) {
     }
     InitSkinAssets();
     CurrentUser.Replace({7, L"王老师"});
-    const QFileInfo out(QString::fromLocal8Bit(argv[1]));
-    std::vector<std::pair<QString, QImage>> shots;
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    bdtest::Shots shots;
     for (int dpi : {96, 192}) {
         bd::skin::SetDpiProvider([dpi] { return dpi; });
         const QString percent = QString::number(dpi * 100 / 96);
@@ -78,28 +69,5 @@ int main(int argc, char** argv) {
                 w.resize(w.size() / 2);
             }));
     }
-    int width = 0;
-    int height = 0;
-    for (const auto& [name, image] : shots) {
-        if (image.isNull()) {
-            std::fprintf(stderr, "screenshot-pagewindow: %s could not be built\n",
-                         qPrintable(name));
-            return 1;
-        }
-        image.save(
-            out.dir().filePath(out.completeBaseName() + u'-' + name + QStringLiteral(".png")),
-            "PNG");
-        width = std::max(width, image.width());
-        height += image.height() + 16;
-    }
-    QImage all(width, height, QImage::Format_ARGB32);
-    all.fill(Qt::white);
-    QPainter painter(&all);
-    int y = 0;
-    for (const auto& shot : shots) {
-        painter.drawImage(0, y, shot.second);
-        y += shot.second.height() + 16;
-    }
-    painter.end();
-    return all.save(out.filePath(), "PNG") ? 0 : 1;
+    return bdtest::SaveSheet(QStringLiteral("screenshot-pagewindow"), output, shots);
 }

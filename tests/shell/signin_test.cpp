@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -16,25 +15,13 @@
 #include "common/process_objects.h"
 #include "common/service_settings.h"
 #include "common/text_convert.h"
+#include "tests/common/local_service_settings.h"
 #include "tests/shell/dialog_fixture.h"
+#include "tests/support/read_tree.h"
 #include "tools/classroom-service/classroom_service.h"
 
 namespace bdtest {
 namespace {
-
-std::string ReadTreeForTest(const std::string& folder) {
-    std::string all;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
-        if (entry.is_regular_file()) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            all += text.str();
-        }
-    }
-    return all;
-}
 
 // Waits for a condition that a worker makes true; false after 15 s.
 template <class Condition>
@@ -52,13 +39,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         ASSERT_TRUE(service_.Start());
-        ServiceSettings settings;
-        settings.qrLoginServer = service_.BaseUrl();
-        settings.passwordLoginServer = service_.BaseUrl();
-        settings.mainServer = service_.BaseUrl();
-        settings.appToken = "123456789012345678";
-        settings.digestSalt = "Kx7pQ2mZ";
-        SetServiceSettings(settings);
+        SetServiceSettings(SettingsFor(service_.BaseUrl()));
     }
     void TearDown() override {
         if (dialog_) {
@@ -156,7 +137,7 @@ TEST_F(SignInTest, AnIncompleteLaunchArgumentCountsAsNone) {
     dialog_->OnInitDialog();
     EXPECT_NE(Ini().find("AutoLogin=1"), std::string::npos);
     // The password never reaches the dialog's log.
-    EXPECT_EQ(ReadTreeForTest(folder_.str() + "Log").find("secret"), std::string::npos);
+    EXPECT_EQ(ReadTree(folder_.str() + "Log").find("secret"), std::string::npos);
     dialog_->OnCloseDlg();
 }
 

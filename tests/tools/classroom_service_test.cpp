@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include "tests/support/test_ca.h"
+#include "tests/support/tls_service.h"
 
 namespace {
 
@@ -88,10 +89,7 @@ TEST_F(ClassroomServiceTest, StopEndsAStalledAnswerAtOnce) {
 TEST(ClassroomServiceTls, AnswersOverHttpsWithTheTestCa) {
     bdtest::TempDir dir;
     auto certs = bdtest::MakeTestCertificates(dir);
-    classroom::ServiceOptions options;
-    options.certFile = certs.certFile;
-    options.keyFile = certs.keyFile;
-    ClassroomService service(options);
+    ClassroomService service(bdtest::TlsOptions(certs));
     ASSERT_TRUE(service.Start());
     service.Handle("/x", [](const auto&) { return Answer::Json("{}"); });
     httplib::SSLClient client("127.0.0.1", service.port());

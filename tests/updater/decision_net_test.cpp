@@ -6,6 +6,7 @@
 
 #include "tests/support/debug_capture.h"
 #include "tests/support/test_ca.h"
+#include "tests/support/tls_service.h"
 #include "tests/updater/updater_fixture.h"
 #include "tools/classroom-service/apps_endpoints.h"
 #include "updater/update_check.h"
@@ -150,10 +151,7 @@ TEST_F(Decision, RedirectsAreFollowedOnlyToWebAddresses) {
 TEST(DecisionTls, HttpsWithTheConfiguredCaOnly) {
     bdtest::TempDir certDir;
     auto certs = bdtest::MakeTestCertificates(certDir);
-    classroom::ServiceOptions options;
-    options.certFile = certs.certFile;
-    options.keyFile = certs.keyFile;
-    classroom::ClassroomService tls(options);
+    classroom::ClassroomService tls(bdtest::TlsOptions(certs));
     ASSERT_TRUE(tls.Start());
     tls.Set("apk.version", "2.1.7");
 

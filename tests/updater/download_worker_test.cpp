@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/support/test_ca.h"
+#include "tests/support/tls_service.h"
 #include "tests/updater/updater_fixture.h"
 #include "tools/classroom-service/apps_endpoints.h"
 #include "updater/download_worker.h"
@@ -331,10 +332,7 @@ TEST_F(Worker, ServerGivenNamesAndUrlsAreChecked) {
 TEST_F(Worker, HttpsPackagesAreVerifiedAgainstTheConfiguredCa) {
     bdtest::TempDir certDir;
     auto certs = bdtest::MakeTestCertificates(certDir);
-    classroom::ServiceOptions options;
-    options.certFile = certs.certFile;
-    options.keyFile = certs.keyFile;
-    classroom::ClassroomService tls(options);
+    classroom::ClassroomService tls(bdtest::TlsOptions(certs));
     tls.Set("apk.packageFolder", world.service.Get("apk.packageFolder"));
     ASSERT_TRUE(tls.Start());
     world.service.Set("apk.downloadurl", classroom::PackageUrl(tls, "BrightdeskSetup.run", ".run"));
