@@ -6,6 +6,9 @@
 #include "common/url_query.h"
 #include "platform/sys/debug_output.h"
 
+#include <initializer_list>
+#include <optional>
+
 namespace {
 
 constexpr const wchar_t* kNetworkError = L"网络错误";
@@ -27,6 +30,22 @@ std::optional<std::wstring> Missing(const std::string& value, const char* sectio
     return std::nullopt;
 }
 
+// The first of the needed settings that is not configured.
+std::optional<std::wstring> FirstMissing(
+    std::initializer_list<std::optional<std::wstring>> checks) {
+    for (const auto& missing : checks) {
+        if (missing) {
+            return missing;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::wstring> MissingQrSettings(const ServiceSettings& settings) {
+    return FirstMissing({Missing(settings.qrLoginServer, "Servers", "QrLogin"),
+                         Missing(settings.appToken, "Client", "AppToken")});
+}
+
 }  // namespace
 
 bool CServerInterface::GetQRCodeContent(std::wstring hint, std::string clientId,
@@ -39,11 +58,7 @@ bool CServerInterface::GetQRCodeContent(std::wstring hint, std::string clientId,
             return false;
         }
         auto settings = CurrentServiceSettings();
-        if (auto missing = Missing(settings->qrLoginServer, "Servers", "QrLogin")) {
-            error = *missing;
-            return false;
-        }
-        if (auto missing = Missing(settings->appToken, "Client", "AppToken")) {
+        if (auto missing = MissingQrSettings(*settings)) {
             error = *missing;
             return false;
         }
@@ -72,11 +87,7 @@ bool CServerInterface::GetQRCodeStatus(std::string qrId, std::string enc, std::s
             return false;
         }
         auto settings = CurrentServiceSettings();
-        if (auto missing = Missing(settings->qrLoginServer, "Servers", "QrLogin")) {
-            error = *missing;
-            return false;
-        }
-        if (auto missing = Missing(settings->appToken, "Client", "AppToken")) {
+        if (auto missing = MissingQrSettings(*settings)) {
             error = *missing;
             return false;
         }
@@ -147,13 +158,11 @@ int CServerInterface::LoginByConnectCode(std::wstring connectCode) {
     SetErrorText({});
     try {
         auto settings = CurrentServiceSettings();
-        for (auto missing : {Missing(settings->mainServer, "Servers", "Main"),
-                             Missing(settings->appToken, "Client", "AppToken"),
-                             Missing(settings->digestSalt, "Client", "DigestSalt")}) {
-            if (missing) {
-                SetErrorText(*missing);
-                return -1;
-            }
+        if (auto missing = FirstMissing({Missing(settings->mainServer, "Servers", "Main"),
+                                         Missing(settings->appToken, "Client", "AppToken"),
+                                         Missing(settings->digestSalt, "Client", "DigestSalt")})) {
+            SetErrorText(*missing);
+            return -1;
         }
         std::string code = WideToAnsi(connectCode);
         TrimString(code);

@@ -1,23 +1,14 @@
 #include "common/string_utils.h"
 
+#include "common/url_query.h"
+
 #include <cstring>
 
 std::string UrlEncode(const std::string& bytes) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size() * 3);
-    for (unsigned char c : bytes) {
-        bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                     c == '/' || c == '.';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
-    return out;
+    return PercentEncode(bytes, [](unsigned char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               c == '/' || c == '.';
+    });
 }
 
 bool SplitKeyValue(const char* text, std::string& key, std::string& value) {

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-std::string EscapeQueryValue(std::string_view value) {
+std::string PercentEncode(std::string_view bytes, bool (*plain)(unsigned char)) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(value.size());
-    for (unsigned char c : value) {
-        bool unreserved = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                          (c >= 'A' && c <= 'Z') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
+    out.reserve(bytes.size() * 3);
+    for (unsigned char c : bytes) {
+        if (plain(c)) {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -18,6 +16,13 @@ std::string EscapeQueryValue(std::string_view value) {
         }
     }
     return out;
+}
+
+std::string EscapeQueryValue(std::string_view value) {
+    return PercentEncode(value, [](unsigned char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               c == '-' || c == '.' || c == '_' || c == '~';
+    });
 }
 
 std::string MaskQueryValues(std::string_view url, std::span<const std::string_view> keys) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// Percent-encodes, upper-case hex, every byte for which `plain` is false.
+std::string PercentEncode(std::string_view bytes, bool (*plain)(unsigned char));
+
 // Percent-encodes every byte outside the unreserved set (letters, digits and
 // "-._~"), upper-case hex. Digits, ids and plain tokens pass unchanged.
 std::string EscapeQueryValue(std::string_view value);
