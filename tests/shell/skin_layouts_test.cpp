@@ -11,8 +11,8 @@
 #include "platform/skinui/dpi.h"
 #include "platform/skinui/skin_resources.h"
 #include "platform/skinui/window_impl_base.h"
-#include "shell/anim_layout.h"
-#include "shell/head_icon_ui.h"
+#include "shell/controls/anim_layout.h"
+#include "shell/controls/head_icon_ui.h"
 #include "skin/skin_assets.h"
 
 using bd::skin::SkinResources;

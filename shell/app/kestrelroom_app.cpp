@@ -1,0 +1,104 @@
+#include "shell/app/kestrelroom_app.h"
+
+#include <cstdio>
+
+#include "browser/browser_app.h"
+#include "browser/main_window.h"
+#include "common/server_interface.h"
+#include "common/service_settings.h"
+#include "common/text_convert.h"
+#include "platform/app/messages.h"
+#include "platform/sys/debug_output.h"
+#include "shell/app/brother_dlg.h"
+#include "shell/app/startup_steps.h"
+#include "shell/controls/wnd_shadow.h"
+#include "shell/dialog/main_dlg.h"
+#include "shell/hint_box/error_hint_ui.h"
+#include "shell/hint_box/hint_box.h"
+#include "skin/skin_assets.h"
+
+CKestrelroomApp::CKestrelroomApp(AppOptions options) : options_(std::move(options)) {}
+
+CKestrelroomApp::~CKestrelroomApp() {
+    ExitInstance();
+}
+
+bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
+    InitSkinAssets();
+    CWndShadow::RegisterShadowClass(nullptr);
+    AddFirewallRule();
+    // A second instance ends here, silently, before anything else starts.
+    if (!lock_.TryAcquire(options_.instanceName)) {
+        return false;
+    }
+    if (options_.browserApp != nullptr) {
+        runtimeInitialized_ = options_.browserApp->Initialize(*CurrentServiceSettings());
+    }
+    dispatch_ = std::make_unique<CImpIDispatch>([this](int) {
+        if (dialog_ != nullptr) {
+            dialog_->Post(bd::app::WM_CLOSE);
+        }
+    });
+    DisableProxyAutoDetect();
+    if (options_.installCrashReporter) {
+        std::string error;
+        if (!options_.installCrashReporter(error)) {
+            std::printf("%s\n", error.c_str());
+            bd::sys::DebugPrintf("%s\n", error.c_str());
+            return false;
+        }
+        crashReporterInstalled_ = true;
+    }
+    // The close question's agreement ends the class through the web client.
+    CHintBox::SetDefaultClassEndRequest(
+        [](std::wstring ctid, std::wstring courseId, std::wstring classId, int screenType) {
+            return CServerInterface::GetInstance().QuestFinishedClass(ctid, courseId, classId,
+                                                                      screenType);
+        });
+
+    const LaunchArgument launch = ReadLaunchArgument(arguments);
+    auto companion = std::make_unique<CKestrelroomBrotherDlg>();
+    {
+        CKestrelroomDlg dialog(
+            Utf8ToWide(launch.text), companion.get(), launch.given,
+            options_.dialogServices ? options_.dialogServices() : DefaultMainDlgServices());
+        dialog_ = &dialog;
+        const bd::app::Handle handle = dialog.handle();
+        SetMainWindowPoster([handle](unsigned id, uintptr_t wParam, intptr_t lParam) {
+            bd::app::PostMessage(handle, id, wParam, lParam);
+        });
+        // The updater's close request runs the ordinary close path, and is
+        // answered only once it has.
+        listener_.SetCloseHandler([&dialog] {
+            if (dialog.IsModalRunning()) {
+                bd::app::SendMessage(&dialog, bd::app::WM_CLOSE);
+            }
+        });
+        if (!listener_.Listen(options_.windowTitle)) {
+            bd::sys::DebugOutput("InitInstance() | no close listener\r\n");
+        }
+        if (options_.onDialogCreated) {
+            options_.onDialogCreated(dialog);
+        }
+        dialogRan_ = true;
+        dialog.DoModal();
+        listener_.Stop();
+        SetMainWindowPoster({});
+        dialog_ = nullptr;
+    }
+    companion.reset();
+    return false;
+}
+
+int CKestrelroomApp::ExitInstance() {
+    if (runtimeInitialized_ && options_.browserApp != nullptr) {
+        options_.browserApp->Shutdown();
+    }
+    runtimeInitialized_ = false;
+    dispatch_.reset();
+    if (crashReporterInstalled_ && options_.removeCrashReporter) {
+        options_.removeCrashReporter();
+    }
+    crashReporterInstalled_ = false;
+    return 0;
+}

@@ -1,0 +1,66 @@
+// shell/app: the program. main(), the application object with its start-up
+// steps, the crash set-up and the hidden companion window.
+//
+// The main program's application object: it prepares the process (single
+// instance, browser environment, crash reporting, close listener), creates
+// the hidden companion window and runs the hidden main dialog, inside whose
+// modal run the whole lesson happens, then tidies up.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/dispatch.h"
+#include "platform/sys/close_listener.h"
+#include "platform/sys/instance_lock.h"
+#include "shell/dialog/main_dlg_services.h"
+
+class CCefBrowserApp;
+class CKestrelroomBrotherDlg;
+class CKestrelroomDlg;
+
+struct AppOptions {
+    // The single-instance lock and the title the close request finds us by.
+    std::string instanceName = "Brightdesk.exe";
+    std::string windowTitle = "Brightdesk";
+    // Null: no browser environment (tests of the start-up alone).
+    CCefBrowserApp* browserApp = nullptr;
+    // Installs the crash reporter; false with the reason when it cannot.
+    std::function<bool(std::string& error)> installCrashReporter;
+    std::function<void()> removeCrashReporter;
+    // The main dialog's services (DefaultMainDlgServices when unset).
+    std::function<MainDlgServices()> dialogServices;
+    // Runs once the main dialog exists, before its modal run (tests).
+    std::function<void(CKestrelroomDlg&)> onDialogCreated;
+};
+
+class CKestrelroomApp {
+public:
+    explicit CKestrelroomApp(AppOptions options = {});
+    ~CKestrelroomApp();
+    CKestrelroomApp(const CKestrelroomApp&) = delete;
+    CKestrelroomApp& operator=(const CKestrelroomApp&) = delete;
+
+    // The whole run; false in every path that reaches the end (the caller
+    // then calls ExitInstance). `arguments` holds the program's path first.
+    bool InitInstance(const std::vector<std::string>& arguments);
+    int ExitInstance();
+
+    // What the start-up got to.
+    bool instanceLockHeld() const { return lock_.held(); }
+    bool dialogRan() const { return dialogRan_; }
+    bool runtimeInitialized() const { return runtimeInitialized_; }
+    const std::string& socketPath() const { return listener_.socketPath(); }
+
+private:
+    AppOptions options_;
+    bd::sys::InstanceLock lock_;
+    std::unique_ptr<CImpIDispatch> dispatch_;
+    bd::sys::CloseRequestListener listener_;
+    bool runtimeInitialized_ = false;
+    bool crashReporterInstalled_ = false;
+    bool dialogRan_ = false;
+    CKestrelroomDlg* dialog_ = nullptr;
+};

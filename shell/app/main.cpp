@@ -1,0 +1,36 @@
+// Brightdesk: the teacher's client of the classroom service. One argument, a
+// JSON object with "userName", "psw" and "fid", prefills the login window.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "browser/browser_app.h"
+#include "common/curl_policy.h"
+#include "common/user_info.h"
+#include "shell/app/crash_setup.h"
+#include "shell/app/kestrelroom_app.h"
+
+int main(int argc, char** argv) {
+    CurlGlobalScope curl;
+    std::vector<std::string> arguments(argv, argv + argc);
+    // The account's password must not stay readable in the process's command line.
+    if (argc == 2) {
+        WipeLaunchArgument(argv[1]);
+    }
+    CCefBrowserApp browserApp;
+    browserApp.PrepareProcess();
+    QApplication application(argc, argv);
+    application.setQuitOnLastWindowClosed(false);
+    int result = 0;
+    {
+        AppOptions options;
+        options.browserApp = &browserApp;
+        options.installCrashReporter = InstallCrashReporter;
+        options.removeCrashReporter = RemoveCrashReporter;
+        CKestrelroomApp app(std::move(options));
+        app.InitInstance(arguments);
+        result = app.ExitInstance();
+    }
+    browserApp.Shutdown();
+    return result;
+}

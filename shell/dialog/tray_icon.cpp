@@ -1,0 +1,102 @@
+#include "shell/dialog/tray_icon.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+#include "shell/dialog/main_dlg_ids.h"
+
+QtTrayIcon::QtTrayIcon() = default;
+
+QtTrayIcon::~QtTrayIcon() {
+    Remove();
+}
+
+void QtTrayIcon::Add(const QIcon& icon, const QString& tip) {
+    if (!icon_) {
+        icon_ = std::make_unique<QSystemTrayIcon>();
+        // The shell's messages: a click counts as the pointer passing over the
+        // icon (Qt reports no hover), so the tip is refreshed by it.
+        QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
+                         [this](QSystemTrayIcon::ActivationReason reason) {
+                             if (!onMouse) {
+                                 return;
+                             }
+                             switch (reason) {
+                                 case QSystemTrayIcon::Context:
+                                     onMouse(kTrayIconId, kTrayRightButtonUp);
+                                     break;
+                                 case QSystemTrayIcon::DoubleClick:
+                                     onMouse(kTrayIconId, kTrayLeftDoubleClick);
+                                     break;
+                                 case QSystemTrayIcon::Trigger:
+                                     onMouse(kTrayIconId, kTrayMouseMove);
+                                     break;
+                                 default:
+                                     break;
+                             }
+                         });
+    }
+    icon_->setIcon(icon);
+    icon_->setToolTip(tip);
+    icon_->show();
+}
+
+void QtTrayIcon::SetTip(const QString& tip) {
+    if (icon_) {
+        icon_->setToolTip(tip);
+    }
+}
+
+void QtTrayIcon::ShowBalloon(const QString& title, const QString& text, int timeoutMs) {
+    if (icon_ && !text.isEmpty()) {
+        icon_->showMessage(title, text, QSystemTrayIcon::Information, timeoutMs);
+    }
+}
+
+void QtTrayIcon::ShowMenu(const std::vector<TrayMenuItem>& items) {
+    menu_ = std::make_unique<QMenu>();
+    for (const TrayMenuItem& item : items) {
+        QAction* action = menu_->addAction(item.text);
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+        const int command = item.command;
+        QObject::connect(action, &QAction::triggered, [this, command] {
+            if (onCommand) {
+                onCommand(command);
+            }
+        });
+    }
+    menu_->popup(QCursor::pos());
+}
+
+void QtTrayIcon::Remove() {
+    if (icon_) {
+        icon_->hide();
+    }
+    icon_.reset();
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0x2B, 0x6C, 0xE4));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(size * 2 / 3);
+        painter.setFont(font);
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("B"));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}

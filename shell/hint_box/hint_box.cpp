@@ -1,0 +1,80 @@
+#include "shell/hint_box/hint_box.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <memory>
+#include <mutex>
+
+#include "platform/skinui/window_impl_base.h"
+#include "platform/sys/debug_output.h"
+#include "shell/hint_box/error_hint_ui.h"
+#include "skin/skin_assets.h"
+
+namespace {
+std::mutex requestMutex;
+ClassEndRequest& DefaultRequest() {
+    static ClassEndRequest request;
+    return request;
+}
+}  // namespace
+
+void CHintBox::SetDefaultClassEndRequest(ClassEndRequest request) {
+    std::lock_guard lock(requestMutex);
+    DefaultRequest() = std::move(request);
+}
+
+ClassEndRequest CHintBox::DefaultClassEndRequest() {
+    std::lock_guard lock(requestMutex);
+    return DefaultRequest();
+}
+
+CHintBox::CHintBox(ClassEndRequest classEnd) : classEnd_(std::move(classEnd)) {}
+
+CHintBox::~CHintBox() = default;
+
+int CHintBox::Show(QWidget* owner, const QString& layout, const QString& text, int hintKind,
+                   int sendHintMode, bool finishClassOnAgree, int answerMode) {
+    // A box is a window: workers hand their message to the UI thread first.
+    if (QCoreApplication::instance() == nullptr ||
+        QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        bd::sys::DebugOutput("CHintBox::Show() | not on the UI thread\r\n");
+        return -1;
+    }
+    InitSkinAssets();
+    owner_ = owner;
+    auto box = std::make_unique<CErrorHintUI>(classEnd_ ? classEnd_ : DefaultClassEndRequest());
+    box->SetSkinFile(layout);
+    box->SetParams(hintKind, sendHintMode, answerMode, finishClassOnAgree, text);
+    box->SetOwner(owner);
+    using namespace bd::skin;
+    if (!box->Create(
+            owner, QStringLiteral("HintWnd"),
+            WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+            0)) {
+        // An empty full-screen box would lock the teacher out: show nothing.
+        bd::sys::DebugPrintf("CHintBox::Show() | layout %s failed: %s\r\n",
+                             layout.toUtf8().constData(),
+                             box->LastBuildError().toUtf8().constData());
+        return -1;
+    }
+    box_ = box.get();
+    box->ShowModal();
+    if (owner_ != nullptr) {
+        MakeWindowTopmost(owner_);
+    }
+    const int result = box->GetResult(*this);
+    box_ = nullptr;
+    box.reset();
+    return result;
+}
+
+CErrorHintUI* CHintBox::Box() const {
+    return box_;
+}
+
+void CHintBox::CloseBox() {
+    if (box_ != nullptr) {
+        box_->RequestClose();
+    }
+    box_ = nullptr;
+}
