@@ -644,8 +644,9 @@ void WindowImplBase::showEvent(QShowEvent* event) {
         m_pm.LayoutNow();
     }
     // Before the window maps: what the window manager and the X server see
-    // from the first moment.
-    if (OwnerWinId() != 0) {
+    // from the first moment. (A window the window manager shows again after
+    // a minimise is mapped already; its state is the manager's.)
+    if (!event->spontaneous() && OwnerWinId() != 0) {
         x11::AddSkipTaskbarState(internalWinId());
     }
     shape_.Prepare();
