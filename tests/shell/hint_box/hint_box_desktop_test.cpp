@@ -7,14 +7,9 @@
 #include <QTimer>
 
 #include "platform/skinui/control.h"
-#include "platform/skinui/dpi.h"
-#include "shell/controls/window_handoff.h"
 #include "shell/hint_box/error_hint_ui.h"
 #include "shell/hint_box/hint_box.h"
-#include "shell/login/user_login_frame.h"
-#include "skin/skin_assets.h"
-#include "tests/support/desktop_fixture.h"
-#include "tests/support/event_wait.h"
+#include "tests/shell/login/login_desktop_fixture.h"
 
 using namespace bdtest;
 
@@ -23,29 +18,11 @@ namespace {
 // The box's backdrop: black at 40 %.
 constexpr int kBackdropAlpha = 0x66;
 
-class HintBoxDesktopTest : public DesktopTest {
+class HintBoxDesktopTest : public LoginDesktopTest {
 protected:
-    void SetUp() override {
-        DesktopTest::SetUp();
-        InitSkinAssets();
-        bd::skin::SetDpiProvider([] { return 96; });
-        login = std::make_unique<CUserLoginFrame>();
-        login->SetSkinFile(L"Login.xml");
-        ASSERT_TRUE(login->Create(&dialog, QStringLiteral("登录窗口"), kOverlappedWindowStyle, 0));
-        login->ShowFrame(true, true);
-        ASSERT_TRUE(WaitForScreen({640, 400}, [](QRgb c) { return !Near(c, kPageColour); }));
-    }
-    void TearDown() override {
-        login.reset();
-        bd::skin::SetDpiProvider({});
-        DesktopTest::TearDown();
-    }
     QRgb Around(QRgb before) const {
         return Composited() ? Blend(0xFF000000, kBackdropAlpha, before) : before;
     }
-
-    QWidget dialog;
-    std::unique_ptr<CUserLoginFrame> login;
 };
 
 TEST_P(HintBoxDesktopTest, LeavesTheWindowAroundItsPanelVisibleAndDrawsThePanel) {

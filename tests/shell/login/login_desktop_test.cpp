@@ -3,42 +3,11 @@
 // pass its presses; the panel and the head picture rising above it are drawn.
 #include <gtest/gtest.h>
 
-#include "platform/skinui/dpi.h"
-#include "shell/controls/window_handoff.h"
-#include "shell/login/user_login_frame.h"
-#include "skin/skin_assets.h"
-#include "tests/support/desktop_fixture.h"
-#include "tests/support/event_wait.h"
+#include "tests/shell/login/login_desktop_fixture.h"
 
 using namespace bdtest;
 
 namespace {
-
-// The login window at 96 DPI, centred on the 1280 x 800 screen.
-const QRect kLogin((1280 - 754) / 2, (800 - 514) / 2, 754, 514);
-
-class LoginDesktopTest : public DesktopTest {
-protected:
-    void SetUp() override {
-        DesktopTest::SetUp();
-        InitSkinAssets();
-        bd::skin::SetDpiProvider([] { return 96; });
-        login = std::make_unique<CUserLoginFrame>();
-        login->SetSkinFile(L"Login.xml");
-        ASSERT_TRUE(login->Create(&dialog, QStringLiteral("登录窗口"), kOverlappedWindowStyle, 0));
-        login->ShowFrame(true, true);
-        ASSERT_TRUE(WaitForScreen(At(377, 300), [](QRgb c) { return !Near(c, kPageColour); }));
-    }
-    void TearDown() override {
-        login.reset();
-        bd::skin::SetDpiProvider({});
-        DesktopTest::TearDown();
-    }
-    static QPoint At(int x, int y) { return kLogin.topLeft() + QPoint(x, y); }
-
-    QWidget dialog;
-    std::unique_ptr<CUserLoginFrame> login;
-};
 
 TEST_P(LoginDesktopTest, CornersAndTheBandAboveThePanelShowAndPassThePage) {
     // The margins, the band above the panel and the panel's round corners.
