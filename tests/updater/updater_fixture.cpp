@@ -291,8 +291,9 @@ StandIn& UpdaterWorld::StartMainProgram() {
     return *mainProgram_;
 }
 
-std::string UpdaterWorld::MakePackage(size_t size, const SigningKey* signer) {
-    std::string script = "#!/bin/sh\nif grep -q close '" + mainLog() +
+std::string UpdaterWorld::MakePackage(size_t size, const SigningKey* signer,
+                                      const std::string& interpreter) {
+    std::string script = "#!" + interpreter + "\nif grep -q close '" + mainLog() +
                          "' 2>/dev/null; then state=closed-first; else state=started; fi\n"
                          "echo \"$state\" > '" +
                          marker() + ".tmp' && mv '" + marker() + ".tmp' '" + marker() +
