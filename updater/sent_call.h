@@ -24,6 +24,9 @@ void SendToWindowThread(QObject* receiver, Call call, const std::atomic<bool>& c
     };
     // Goes with the queued call, whether that ran or was dropped.
     struct Done {
+        explicit Done(std::shared_ptr<State> s) : state(std::move(s)) {}
+        Done(const Done&) = delete;
+        Done& operator=(const Done&) = delete;
         std::shared_ptr<State> state;
         ~Done() {
             std::lock_guard lock(state->mutex);
@@ -34,7 +37,7 @@ void SendToWindowThread(QObject* receiver, Call call, const std::atomic<bool>& c
     auto state = std::make_shared<State>();
     QMetaObject::invokeMethod(
         receiver,
-        [call = std::move(call), done = std::make_shared<Done>(Done{state})]() mutable { call(); },
+        [call = std::move(call), done = std::make_shared<Done>(state)]() mutable { call(); },
         Qt::QueuedConnection);
     std::unique_lock lock(state->mutex);
     // The cancel flag is set without a notice; look at it now and then.
