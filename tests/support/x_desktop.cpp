@@ -248,4 +248,20 @@ bool XPeer::WaitUntilGone(XWindowId window, std::chrono::milliseconds timeout) {
     return display_ != nullptr && Poll(timeout, [&] { return !IsShown(window); });
 }
 
+std::string XPeer::AnswerBox(const std::string& title, const QString& text, unsigned long key,
+                             std::chrono::milliseconds timeout) {
+    const XWindowId box = WaitForDialog(title, timeout);
+    if (box == 0) {
+        return "no box came for " + text.toStdString();
+    }
+    if (!WaitForText(box, text, timeout)) {
+        return "the box does not show " + text.toStdString();
+    }
+    PressKey(box, key);
+    if (!WaitUntilGone(box, timeout)) {
+        return "the box stayed after the key: " + text.toStdString();
+    }
+    return {};
+}
+
 }  // namespace bdtest

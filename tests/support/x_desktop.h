@@ -60,6 +60,11 @@ public:
     void PressKey(XWindowId window, unsigned long keysym);
     // True once the window is gone or hidden.
     bool WaitUntilGone(XWindowId window, std::chrono::milliseconds timeout);
+    // The next box titled `title`: checks that it shows `text`, answers it
+    // with `key` and waits until it has gone. Empty when all went so, else
+    // what did not.
+    std::string AnswerBox(const std::string& title, const QString& text, unsigned long key,
+                          std::chrono::milliseconds timeout);
 
 private:
     std::string Title(XWindowId window) const;

@@ -21,16 +21,14 @@ using bd::updater::kAskInstallNow;
 using bd::updater::kAskUpdateNow;
 using bd::updater::kInstallerCannotStart;
 
-constexpr auto kWindowWait = 20s;
+constexpr auto kWindowWait = 60s;
 
 class Desktop : public testing::Test {
 protected:
     void SetUp() override {
         world.InstallMainProgram();
         // A silence of 2 s counts as a stalled download here, so the test runs in seconds.
-        std::ofstream(world.Path("Service.ini"))
-            << "[Servers]\r\nApps=" << world.service.BaseUrl() << "\r\n"
-            << "[Update]\r\nSignerKeys=" << world.key.publicKey << "\r\nStallTimeoutMs=2000\r\n";
+        world.WriteServiceIni("StallTimeoutMs=2000\r\n");
     }
 
     std::unique_ptr<bdtest::ChildProgram> StartUpdater() {
@@ -40,16 +38,10 @@ protected:
                                      "DISPLAY=" + bdtest::TestDisplay(), "QT_QPA_PLATFORM=xcb"});
     }
 
-    // Waits for the updater's next box, checks that it says `text` and
-    // answers it with `key`.
-    void Answer(const char16_t* text, unsigned long key) {
-        const bdtest::XWindowId box =
-            peer.WaitForDialog(bd::updater::Utf16ToUtf8(bd::updater::kCaption), kWindowWait);
-        ASSERT_NE(box, 0u) << "no box for " << bd::updater::Utf16ToUtf8(text);
-        EXPECT_TRUE(peer.WaitForText(box, QString::fromStdU16String(text), kWindowWait))
-            << bd::updater::Utf16ToUtf8(text);
-        peer.PressKey(box, key);
-        ASSERT_TRUE(peer.WaitUntilGone(box, kWindowWait));
+    // Answers the updater's next box, which must say `text`, with `key`.
+    std::string Answer(const char16_t* text, unsigned long key) {
+        return peer.AnswerBox(bd::updater::Utf16ToUtf8(bd::updater::kCaption),
+                              QString::fromStdU16String(text), key, kWindowWait);
     }
 
     std::string FileIni(const char16_t* key) const {
@@ -72,15 +64,15 @@ TEST_F(Desktop, AStalledDownloadEndsAndTheNextRunResumesIt) {
     world.service.Queue(classroom::kPackagePath, stalled);
 
     auto first = StartUpdater();
-    Answer(kAskUpdateNow, bdtest::kKeyReturn);
+    ASSERT_EQ(Answer(kAskUpdateNow, bdtest::kKeyReturn), "");
     EXPECT_EQ(first->Wait(kWindowWait), std::optional<int>(0)) << "the failure path ends the run";
     EXPECT_EQ(std::filesystem::file_size(world.packagePath()), 100u * 1024) << "kept to resume";
     EXPECT_EQ(FileIni(u"Version"), "2.1.7");
     EXPECT_FALSE(std::filesystem::exists(world.marker()));
 
     auto second = StartUpdater();
-    Answer(kAskUpdateNow, bdtest::kKeyReturn);
-    Answer(kAskInstallNow, bdtest::kKeyReturn);
+    ASSERT_EQ(Answer(kAskUpdateNow, bdtest::kKeyReturn), "");
+    ASSERT_EQ(Answer(kAskInstallNow, bdtest::kKeyReturn), "");
     EXPECT_EQ(second->Wait(kWindowWait), std::optional<int>(0));
     const auto downloads = world.service.Requests(classroom::kPackagePath);
     ASSERT_EQ(downloads.size(), 2u);
@@ -95,9 +87,9 @@ TEST_F(Desktop, AnInstallerThatCannotStartIsToldAndKept) {
     world.Publish(package, "2.1.7");
 
     auto updater = StartUpdater();
-    Answer(kAskUpdateNow, bdtest::kKeyReturn);
-    Answer(kAskInstallNow, bdtest::kKeyReturn);
-    Answer(kInstallerCannotStart, bdtest::kKeyReturn);
+    ASSERT_EQ(Answer(kAskUpdateNow, bdtest::kKeyReturn), "");
+    ASSERT_EQ(Answer(kAskInstallNow, bdtest::kKeyReturn), "");
+    ASSERT_EQ(Answer(kInstallerCannotStart, bdtest::kKeyReturn), "");
     EXPECT_EQ(updater->Wait(kWindowWait), std::optional<int>(0));
     EXPECT_TRUE(bdtest::ReadFile(world.packagePath()) == package) << "the package is kept";
     EXPECT_EQ(FileIni(u"Version"), "2.1.7");

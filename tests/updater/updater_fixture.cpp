@@ -332,6 +332,13 @@ void UpdaterWorld::WriteUpdateIni() {
         << "?apkid=tarnwickhall\r\n\r\n";
 }
 
+void UpdaterWorld::WriteServiceIni(const std::string& moreLines) {
+    std::ofstream(Path("Service.ini"), std::ios::binary | std::ios::trunc)
+        << "[Servers]\r\nApps=" << service.BaseUrl() << "\r\n"
+        << "[Update]\r\nSignerKeys=" << key.publicKey << "\r\n"
+        << moreLines;
+}
+
 int UpdaterWorld::Decide(bd::updater::UpdateJob& job, bd::updater::IAsk& ask,
                          const std::u16string& commandLine) {
     return bd::updater::RunUpdateCheck(job, settings, ask, commandLine);

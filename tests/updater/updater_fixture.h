@@ -158,6 +158,9 @@ public:
 
     // Writes Update.ini with the service's query URL.
     void WriteUpdateIni();
+    // Writes Service.ini for the real program: the service as apps server, the
+    // key as signer, then `moreLines` (still in [Update]).
+    void WriteServiceIni(const std::string& moreLines = {});
     // Runs the decision as a silent start would.
     int Decide(bd::updater::UpdateJob& job, bd::updater::IAsk& ask,
                const std::u16string& commandLine = u"");

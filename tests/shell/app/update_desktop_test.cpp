@@ -60,15 +60,9 @@ protected:
                                      "XDG_RUNTIME_DIR=" + runtime_.str()});
     }
 
-    // Waits for the program's next update box, checks that it says `text` and
-    // answers it with `key`.
-    void Answer(const wchar_t* text, unsigned long key) {
-        const QString wanted = QString::fromWCharArray(text);
-        const XWindowId box = peer_.WaitForDialog(kCaption, kWindowWait);
-        ASSERT_NE(box, 0u) << "no box for " << wanted.toStdString();
-        EXPECT_TRUE(peer_.WaitForText(box, wanted, kWindowWait)) << wanted.toStdString();
-        peer_.PressKey(box, key);
-        ASSERT_TRUE(peer_.WaitUntilGone(box, kWindowWait));
+    // Answers the program's next update box, which must say `text`, with `key`.
+    std::string Answer(const wchar_t* text, unsigned long key) {
+        return peer_.AnswerBox(kCaption, QString::fromWCharArray(text), key, kWindowWait);
     }
 
     classroom::ClassroomService service_;
@@ -84,9 +78,9 @@ TEST_F(UpdateDesktop, AnInstallerThatCannotStartKeepsTheProgramOpenAndSaysSo) {
     const std::string package = Publish("/nonexistent/sh");
     auto program = StartProgram();
     ASSERT_TRUE(program->started());
-    Answer(kUpdateAskNow, kKeyReturn);
-    Answer(kUpdateAskInstall, kKeyReturn);
-    Answer(kUpdateInstallerCannotStart, kKeyReturn);
+    ASSERT_EQ(Answer(kUpdateAskNow, kKeyReturn), "");
+    ASSERT_EQ(Answer(kUpdateAskInstall, kKeyReturn), "");
+    ASSERT_EQ(Answer(kUpdateInstallerCannotStart, kKeyReturn), "");
 
     EXPECT_TRUE(home_.Read("Update/BrightdeskSetup.run") == package) << "the package is kept";
     // Still running: it answers the close request and ends through it.
