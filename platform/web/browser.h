@@ -68,8 +68,8 @@ private:
 double ZoomFactorForLevel(double level);
 
 // Creates a browser as a child of `parent` at `rect` (top-level when parent is
-// null), tells the handler (OnAfterCreated), then loads `url` once the cookies
-// set meanwhile are in the store. Needs a WebEnvironment; null without one.
+// null), tells the handler (OnAfterCreated), then loads `url` once the store
+// has taken (or refused) the cookies set meanwhile. Needs a WebEnvironment; null without one.
 Browser* CreateBrowser(QWidget* parent, const QRect& rect, std::shared_ptr<BrowserHandler> handler,
                        const QUrl& url);
 

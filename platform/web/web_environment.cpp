@@ -11,6 +11,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/sys/debug_output.h"
@@ -25,6 +26,14 @@ namespace {
 
 WebEnvironment* g_current = nullptr;
 
+// The marker cookie that tells when the store has answered what came before it.
+constexpr const char* kMarkerHost = "cookies-settled.invalid";
+constexpr const char* kMarkerName = "bd-cookies-settled-";
+
+QUrl MarkerOrigin() {
+    return QUrl(QStringLiteral("http://%1/").arg(QLatin1String(kMarkerHost)));
+}
+
 void AddSwitch(QStringList& flags, const QString& flag) {
     if (!flags.contains(flag)) {
         flags.append(flag);
@@ -36,6 +45,7 @@ void AddSwitch(QStringList& flags, const QString& flag) {
 struct WebEnvironment::Waiter {
     QPointer<QObject> context;
     std::function<void()> then;
+    quint64 needed = 0;  // cookies the store must have answered
     QTimer* timer = nullptr;
 };
 
@@ -93,50 +103,92 @@ WebEnvironment* WebEnvironment::Current() {
 }
 
 void WebEnvironment::SetCookie(const QNetworkCookie& cookie, const QUrl& origin) {
-    pendingCookies_[QString::fromUtf8(cookie.name())] += 1;
+    unconfirmed_.push_back({++cookiesSet_, cookie.name(), cookie.value()});
     profile_->cookieStore()->setCookie(cookie, origin);
 }
 
 void WebEnvironment::OnCookieAdded(const QNetworkCookie& cookie) {
-    auto found = pendingCookies_.find(QString::fromUtf8(cookie.name()));
-    if (found == pendingCookies_.end()) {
+    if (cookie.domain() != QLatin1String(kMarkerHost)) {
+        // Taken; a page's cookie of the same name and value only spares a note.
+        auto taken = std::find_if(unconfirmed_.begin(), unconfirmed_.end(), [&](const auto& r) {
+            return r.name == cookie.name() && r.value == cookie.value();
+        });
+        if (taken != unconfirmed_.end()) {
+            unconfirmed_.erase(taken);
+        }
         return;
     }
-    if (--found.value() <= 0) {
-        pendingCookies_.erase(found);
+    const QByteArray name = cookie.name();
+    if (!name.startsWith(kMarkerName)) {
+        return;
     }
-    if (pendingCookies_.isEmpty()) {
-        ReleaseWaiters();
+    bool ok = false;
+    const quint64 answered = name.mid(qstrlen(kMarkerName)).toULongLong(&ok);
+    profile_->cookieStore()->deleteCookie(cookie, MarkerOrigin());
+    if (ok && answered > cookiesAnswered_) {
+        ReportUnstored(answered);
+        Settled(answered);
     }
 }
 
+void WebEnvironment::ReportUnstored(quint64 answered) {
+    std::erase_if(unconfirmed_, [answered](const SetCookieRecord& r) {
+        if (r.number > answered) {
+            return false;
+        }
+        // Refused by the store (another host's Domain, say): the page goes without it.
+        bd::sys::DebugPrintf("WhenCookiesSettled() | cookie not stored: %s\r\n",
+                             r.name.constData());
+        return true;
+    });
+}
+
 void WebEnvironment::WhenCookiesSettled(QObject* context, std::function<void()> then) {
-    if (pendingCookies_.isEmpty()) {
+    if (cookiesAnswered_ >= cookiesSet_) {
         then();
         return;
+    }
+    if (markerSent_ < cookiesSet_) {
+        // Its own host, which no page can set a cookie for, so only the store's
+        // answer to it ends the wait.
+        markerSent_ = cookiesSet_;
+        QNetworkCookie marker(kMarkerName + QByteArray::number(markerSent_), "1");
+        marker.setPath(QStringLiteral("/"));
+        profile_->cookieStore()->setCookie(marker, MarkerOrigin());
     }
     auto waiter = std::make_shared<Waiter>();
     waiter->context = context;
     waiter->then = std::move(then);
+    waiter->needed = cookiesSet_;
     waiter->timer = new QTimer(this);
     waiter->timer->setSingleShot(true);
-    connect(waiter->timer, &QTimer::timeout, this, [this] {
-        // The store refused what is left (a Secure cookie for http, say): go on without it.
-        for (auto it = pendingCookies_.cbegin(); it != pendingCookies_.cend(); ++it) {
-            bd::sys::DebugPrintf("WhenCookiesSettled() | cookie not stored: %s\r\n",
-                                 it.key().toUtf8().constData());
-        }
-        pendingCookies_.clear();
-        ReleaseWaiters();
+    connect(waiter->timer, &QTimer::timeout, this, [this, needed = cookiesSet_] {
+        // Go on without an answer; later browsers do not wait for these again.
+        bd::sys::DebugOutput("WhenCookiesSettled() | the cookie store did not answer\r\n");
+        std::erase_if(unconfirmed_,
+                      [needed](const SetCookieRecord& r) { return r.number <= needed; });
+        Settled(needed);
     });
     waiter->timer->start(options_.cookieSettleMs);
     waiters_.push_back(std::move(waiter));
 }
 
+void WebEnvironment::Settled(quint64 answered) {
+    cookiesAnswered_ = std::max(cookiesAnswered_, answered);
+    ReleaseWaiters();
+}
+
 void WebEnvironment::ReleaseWaiters() {
-    auto waiting = std::move(waiters_);
-    waiters_.clear();
-    for (auto& waiter : waiting) {
+    std::vector<std::shared_ptr<Waiter>> ready;
+    std::erase_if(waiters_, [&](const std::shared_ptr<Waiter>& waiter) {
+        if (waiter->needed > cookiesAnswered_) {
+            return false;
+        }
+        ready.push_back(waiter);
+        return true;
+    });
+    for (auto& waiter : ready) {
+        waiter->timer->stop();
         waiter->timer->deleteLater();
         if (waiter->context) {
             waiter->then();

@@ -5,7 +5,7 @@
 // before any page; destroy it after every page and before the QApplication.
 #pragma once
 
-#include <QHash>
+#include <QByteArray>
 #include <QJsonArray>
 #include <QObject>
 #include <QSet>
@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QNetworkCookie;
 class QWebEngineProfile;
@@ -26,7 +27,8 @@ class CookieMirror;
 
 struct EnvironmentOptions {
     QString userAgent;
-    // How long a browser's first load waits for the cookies set before it.
+    // The longest a browser's first load waits for the store to answer the
+    // cookies set before it (it answers in a moment once it is up).
     int cookieSettleMs = 2000;
 };
 
@@ -52,11 +54,15 @@ public:
     QWebEngineProfile* profile() const { return profile_; }
     CookieMirror& cookies() const { return *mirror_; }
 
-    // Sets a cookie for an origin; browsers created from now on wait (a short,
-    // bounded while) for the store to confirm it before their first load.
+    // Sets a cookie for an origin; browsers created from now on hold their first
+    // load until the store has taken it or refused it.
     void SetCookie(const QNetworkCookie& cookie, const QUrl& origin);
-    // Runs `then` once every cookie set so far is confirmed, or at the time limit.
+    // Runs `then` once the store has answered every cookie set so far (the ones
+    // it took are then stored; a refused one holds nothing), or at the limit.
     void WhenCookiesSettled(QObject* context, std::function<void()> then);
+    // That limit, in case the store never answers (tests make it long, so that
+    // a hold shows).
+    void SetCookieSettleMs(int ms) { options_.cookieSettleMs = ms; }
 
     // The script extension: `source` runs in every page's main frame before the
     // page's own scripts and may call native(name, argumentsArray); each call
@@ -73,13 +79,25 @@ public:
 private:
     void OnCookieAdded(const QNetworkCookie& cookie);
     void RouteDownload(QWebEngineDownloadRequest* download);
+    void ReportUnstored(quint64 answered);
+    void Settled(quint64 answered);
     void ReleaseWaiters();
 
     EnvironmentOptions options_;
     QWebEngineProfile* profile_ = nullptr;
     CookieMirror* mirror_ = nullptr;
     QList<Browser*> browsers_;
-    QHash<QString, int> pendingCookies_;  // names not yet confirmed by the store
+    // The store answers in order: once it reports the marker cookie set after
+    // the first `n` cookies, it has taken or refused each of them.
+    quint64 cookiesSet_ = 0;
+    quint64 cookiesAnswered_ = 0;
+    quint64 markerSent_ = 0;
+    struct SetCookieRecord {
+        quint64 number;
+        QByteArray name;
+        QByteArray value;
+    };
+    std::vector<SetCookieRecord> unconfirmed_;  // for the note on refused ones
     struct Waiter;
     std::vector<std::shared_ptr<Waiter>> waiters_;
     ExtensionHandler extension_;

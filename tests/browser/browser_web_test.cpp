@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineCookieStore>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWindow>
 #include <fstream>
 #include <thread>
@@ -22,6 +24,7 @@
 #include "common/process_objects.h"
 #include "common/service_settings.h"
 #include "common/text_convert.h"
+#include "platform/web/cookie_mirror.h"
 #include "tests/browser/recording_delegates.h"
 #include "tests/common/local_service_settings.h"
 #include "tests/support/debug_capture.h"
@@ -153,6 +156,59 @@ TEST_F(BrowserWebTest, LoginCookiesAndUserAgentGoWithTheFirstRequest) {
     EXPECT_EQ(ownerMessages[0].second, reinterpret_cast<intptr_t>(browser));
     EXPECT_EQ(client->GetMainBrowser(), browser);
     EXPECT_EQ(client->mainBrowserId, browser->GetIdentifier());
+}
+
+TEST_F(BrowserWebTest, ACookieTheStoreRefusesHoldsNoWindowBack) {
+    CookieRecord sid;
+    sid.name = "sid";
+    sid.value = "abc";
+    sid.path = "/";
+    CookieRecord foreign = sid;  // another host's: the store refuses it
+    foreign.name = "foreign";
+    foreign.domain = "other.example";
+    CookieRecord deep = sid;
+    deep.name = "deep";
+    deep.domain = "127.0.0.1";
+    deep.path = "/echo-cookies";
+    CookieList.Replace({foreign, sid, deep});
+
+    // Each window's first load goes at once (the wait for the store is longer
+    // than the test may take) and carries what the store took.
+    const std::string url = Url("/echo-cookies");
+    for (int opened = 1; opened <= 2; ++opened) {
+        SCOPED_TRACE(opened);
+        service.ClearRequests();
+        auto client = Client(0, &delegate, url);
+        bd::web::Browser* browser = Open(client, url);
+        ASSERT_TRUE(WaitTitle(browser, "cookies"));
+        const auto requests = service.Requests("/echo-cookies");
+        ASSERT_GE(requests.size(), 1u);
+        const std::string cookies = requests.front().Header("Cookie");
+        EXPECT_NE(cookies.find("sid=abc"), std::string::npos) << cookies;
+        EXPECT_NE(cookies.find("deep=abc"), std::string::npos) << cookies;
+        EXPECT_EQ(cookies.find("foreign"), std::string::npos) << cookies;
+        EXPECT_EQ(cookies.find("settled"), std::string::npos) << cookies;
+    }
+
+    // A page's cookie of the same name on its way to the store does not end the
+    // wait before the injected one is stored.
+    auto& environment = *bd::web::WebEnvironment::Current();
+    const QUrl origin(QString::fromStdString(Url("/course/begin?x")));
+    QNetworkCookie pages("sid", "from-a-page");
+    pages.setPath(QStringLiteral("/elsewhere"));
+    environment.profile()->cookieStore()->setCookie(pages, origin);
+    CookieRecord ours = sid;
+    ours.value = "injected";
+    environment.SetCookie(ToNetworkCookie(ours), origin);
+    std::vector<QByteArray> seen;
+    environment.WhenCookiesSettled(&window, [&] {
+        for (const QNetworkCookie& c : environment.cookies().CookiesFor(origin, true)) {
+            seen.push_back(c.name() + "=" + c.value());
+        }
+        seen.push_back("settled");
+    });
+    ASSERT_TRUE(WaitUntil([&] { return !seen.empty(); }));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "sid=injected"), seen.end());
 }
 
 TEST_F(BrowserWebTest, ChoosingACourseFillsTheContextAndShowsContentOnce) {
