@@ -49,8 +49,12 @@ private:
     friend Browser* CreateBrowser(QWidget*, const QRect&, std::shared_ptr<BrowserHandler>,
                                   const QUrl&);
     friend class WebPage;
+    friend class PageBridge;
     Browser(QWidget* parent, std::shared_ptr<BrowserHandler> handler, bool popup);
     void Connect();
+    void OnMainFrameCommitted(const QUrl& url);
+    void OnSubFrameLoaded(const QUrl& url);
+    void EndMainFrameLoad(const QUrl& url, int httpStatusCode);
     bool FilterKey(QEvent* event);
     bool FilterClose(QEvent* event);
 
@@ -61,6 +65,7 @@ private:
     QWebChannel* channel_ = nullptr;
     QPointer<QWidget> watchedWindow_;
     bool closing_ = false;
+    bool committed_ = false;  // the current load's document has been reported
 };
 
 // The framework's translation of zoom levels into factors (1.2 per level),

@@ -17,7 +17,7 @@
 #include "platform/sys/debug_output.h"
 #include "platform/web/browser.h"
 #include "platform/web/cookie_mirror.h"
-#include "platform/web/js_extension.h"
+#include "platform/web/page_scripts.h"
 #include "platform/web/web_page.h"
 
 namespace bd::web {
@@ -29,6 +29,20 @@ WebEnvironment* g_current = nullptr;
 // The marker cookie that tells when the store has answered what came before it.
 constexpr const char* kMarkerHost = "cookies-settled.invalid";
 constexpr const char* kMarkerName = "bd-cookies-settled-";
+
+constexpr const char* kBridgeScriptName = "bd-bridge";
+constexpr const char* kExtensionScriptName = "bd-extension";
+
+// A script for every frame, run when its document is created.
+QWebEngineScript PageScript(const char* name, quint32 world, const QString& source) {
+    QWebEngineScript script;
+    script.setName(QLatin1String(name));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(source);
+    return script;
+}
 
 QUrl MarkerOrigin() {
     return QUrl(QStringLiteral("http://%1/").arg(QLatin1String(kMarkerHost)));
@@ -79,6 +93,8 @@ WebEnvironment::WebEnvironment(const EnvironmentOptions& options) : options_(opt
     mirror_ = new CookieMirror(profile_->cookieStore(), this);
     connect(mirror_, &CookieMirror::cookieAdded, this, &WebEnvironment::OnCookieAdded);
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &WebEnvironment::RouteDownload);
+    profile_->scripts()->insert(
+        PageScript(kBridgeScriptName, QWebEngineScript::ApplicationWorld, BridgeScript()));
     g_current = this;
 }
 
@@ -198,27 +214,19 @@ void WebEnvironment::ReleaseWaiters() {
 
 bool WebEnvironment::SetExtension(const QString& source, ExtensionHandler handler) {
     extension_ = std::move(handler);
-    if (!ChannelLibraryAvailable()) {
-        return false;
-    }
     QWebEngineScriptCollection* scripts = profile_->scripts();
-    for (const QWebEngineScript& old : scripts->find(QStringLiteral("bd-extension"))) {
+    for (const QWebEngineScript& old : scripts->find(QLatin1String(kExtensionScriptName))) {
         scripts->remove(old);
     }
-    QWebEngineScript script;
-    script.setName(QStringLiteral("bd-extension"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);  // the channel serves the main frame only
-    script.setSourceCode(BuildExtensionScript(source));
-    scripts->insert(script);
-    return true;
+    scripts->insert(
+        PageScript(kExtensionScriptName, QWebEngineScript::MainWorld, ExtensionScript(source)));
+    return !scripts->find(QLatin1String(kBridgeScriptName)).isEmpty();
 }
 
-void WebEnvironment::DeliverExtensionCall(Browser* caller, const QString& name,
-                                          const QJsonArray& arguments) {
+void WebEnvironment::DeliverExtensionCall(Browser* caller, const QUrl& frameOrigin,
+                                          const QString& name, const QJsonArray& arguments) {
     if (extension_ && browsers_.contains(caller)) {
-        extension_(caller, name, arguments);
+        extension_(caller, frameOrigin, name, arguments);
     }
 }
 

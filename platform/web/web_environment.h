@@ -1,7 +1,7 @@
 // The process's one browser environment, in place of the embedded-browser
 // framework's initialise and shut-down: one memory-only profile that every page
-// uses, the client's user agent, full-screen support, the script extension,
-// download routing and the cookie mirror. Build it after the QApplication and
+// uses, the client's user agent, full-screen support, the page scripts with the
+// script extension, download routing and the cookie mirror. Build it after the QApplication and
 // before any page; destroy it after every page and before the QApplication.
 #pragma once
 
@@ -32,10 +32,11 @@ struct EnvironmentOptions {
     int cookieSettleMs = 2000;
 };
 
-// A call of the script extension: the browser whose page made it, the
-// function's name and its arguments as the page passed them.
-using ExtensionHandler =
-    std::function<void(Browser* caller, const QString& name, const QJsonArray& arguments)>;
+// A call of the script extension: the browser whose page made it, the origin
+// of the frame that called (as the browser knows it, not as the page says),
+// the function's name and its arguments as the page passed them.
+using ExtensionHandler = std::function<void(Browser* caller, const QUrl& frameOrigin,
+                                            const QString& name, const QJsonArray& arguments)>;
 
 class WebEnvironment : public QObject {
     Q_OBJECT
@@ -64,12 +65,13 @@ public:
     // a hold shows).
     void SetCookieSettleMs(int ms) { options_.cookieSettleMs = ms; }
 
-    // The script extension: `source` runs in every page's main frame before the
-    // page's own scripts and may call native(name, argumentsArray); each call
-    // reaches `handler` with the calling browser.
-    // False when the channel's script library is missing (pages then get no extension).
+    // The script extension: `source` runs in every frame of every page before
+    // the page's own scripts and may call native(name, argumentsArray); each
+    // call reaches `handler` with the calling browser and frame origin. False
+    // when the page bridge that carries the calls is missing.
     bool SetExtension(const QString& source, ExtensionHandler handler);
-    void DeliverExtensionCall(Browser* caller, const QString& name, const QJsonArray& arguments);
+    void DeliverExtensionCall(Browser* caller, const QUrl& frameOrigin, const QString& name,
+                              const QJsonArray& arguments);
 
     // Every live browser (the environment closes what is left at its end).
     QList<Browser*> browsers() const;

@@ -25,6 +25,7 @@
 #include "common/service_settings.h"
 #include "common/text_convert.h"
 #include "platform/web/cookie_mirror.h"
+#include "tests/browser/browser_web_fixture.h"
 #include "tests/browser/recording_delegates.h"
 #include "tests/common/local_service_settings.h"
 #include "tests/support/debug_capture.h"
@@ -34,13 +35,10 @@
 
 namespace {
 
+using bdtest::BrowserWebTest;
 using bdtest::kTestAppToken;
+using bdtest::Settle;
 using bdtest::WaitUntil;
-
-// Lets the browser work for a while (for checks that something did not happen).
-void Settle(int ms) {
-    WaitUntil([] { return false; }, ms);
-}
 
 struct FakeChooser : CFileChooser {
     std::string GetSaveFileName(const std::string& initialPath) override {
@@ -60,58 +58,6 @@ struct FakeOpener : CFileOpener {
     bool handles = true;
     std::vector<std::string> opened;
     std::vector<std::string> shown;
-};
-
-class BrowserWebTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(service.Start());
-        SetServiceSettings(bdtest::SettingsFor(service.BaseUrl()));
-        CookieList.Replace({});
-        CourseContext.Replace({});
-        SetMainWindowPoster(
-            [this](unsigned id, uintptr_t, intptr_t) { mainMessages.push_back(id); });
-        window.resize(1000, 700);
-        window.show();
-    }
-    void TearDown() override {
-        SetMainWindowPoster({});
-        SetDownloadFileChooser({});
-        SetDownloadFileOpener({});
-    }
-
-    std::string Url(const std::string& path) const { return service.BaseUrl() + path; }
-
-    std::shared_ptr<CBrowserClient> Client(int mode, bdtest::RecordingClientDelegate* d,
-                                           const std::string& url, double zoom = 1.0) {
-        auto client = std::make_shared<CBrowserClient>(mode);
-        client->delegate = d;
-        client->SetOwnerWindow(
-            {&window, [this](unsigned id, uintptr_t,
-                             intptr_t lParam) { ownerMessages.emplace_back(id, lParam); }},
-            Utf8ToWide(url), zoom);
-        return client;
-    }
-
-    bd::web::Browser* Open(const std::shared_ptr<CBrowserClient>& client, const std::string& url) {
-        return bd::web::CreateBrowser(&window, QRect(1, 70, 998, 629), client,
-                                      QUrl(QString::fromStdString(url)));
-    }
-
-    static bool WaitTitle(bd::web::Browser* browser, const QString& title) {
-        return WaitUntil([&] { return browser->page()->title() == title; });
-    }
-
-    int Count(unsigned id) const {
-        return static_cast<int>(std::count(mainMessages.begin(), mainMessages.end(), id));
-    }
-
-    bdtest::ScopedProgramFolder folder;
-    classroom::ClassroomService service;
-    QWidget window;
-    std::vector<unsigned> mainMessages;
-    std::vector<std::pair<unsigned, intptr_t>> ownerMessages;
-    bdtest::RecordingClientDelegate delegate;
 };
 
 TEST_F(BrowserWebTest, LoginCookiesAndUserAgentGoWithTheFirstRequest) {
