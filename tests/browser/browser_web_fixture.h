@@ -69,6 +69,20 @@ protected:
                                       QUrl(QString::fromStdString(url)));
     }
 
+    // Opens the page that shows the cookies it was asked with in a new browser
+    // (null when it does not show); FirstEchoRequest is the request it made.
+    bd::web::Browser* OpenCookieEcho(std::shared_ptr<CBrowserClient>& client) {
+        service.ClearRequests();
+        const std::string url = Url("/echo-cookies");
+        client = Client(0, &delegate, url);
+        bd::web::Browser* browser = Open(client, url);
+        return browser && WaitTitle(browser, "cookies") ? browser : nullptr;
+    }
+    classroom::ReceivedRequest FirstEchoRequest() const {
+        const auto requests = service.Requests("/echo-cookies");
+        return requests.empty() ? classroom::ReceivedRequest{} : requests.front();
+    }
+
     static bool WaitTitle(bd::web::Browser* browser, const QString& title) {
         return WaitUntil([&] { return browser->page()->title() == title; });
     }

@@ -72,18 +72,15 @@ TEST_F(BrowserWebTest, LoginCookiesAndUserAgentGoWithTheFirstRequest) {
     uid.httpOnly = 1;
     CookieList.Replace({sid, uid});
 
-    const std::string url = Url("/echo-cookies");
-    auto client = Client(0, &delegate, url);
-    bd::web::Browser* browser = Open(client, url);
+    std::shared_ptr<CBrowserClient> client;
+    bd::web::Browser* browser = OpenCookieEcho(client);
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(WaitTitle(browser, "cookies"));
 
-    const auto requests = service.Requests("/echo-cookies");
-    ASSERT_GE(requests.size(), 1u);
-    const std::string cookies = requests.front().Header("Cookie");
+    const classroom::ReceivedRequest first = FirstEchoRequest();
+    const std::string cookies = first.Header("Cookie");
     EXPECT_NE(cookies.find("sid=abc"), std::string::npos) << cookies;
     EXPECT_NE(cookies.find("uid=7"), std::string::npos) << cookies;
-    const std::string agent = requests.front().Header("User-Agent");
+    const std::string agent = first.Header("User-Agent");
     EXPECT_EQ(agent, BrowserUserAgent(kTestAppToken));
     EXPECT_EQ(agent.rfind("tarnwickKestrelroom/TarnWickClass_1000161_2.0.5.19182_windows_pc", 0),
               0u);
@@ -120,16 +117,11 @@ TEST_F(BrowserWebTest, ACookieTheStoreRefusesHoldsNoWindowBack) {
 
     // Each window's first load goes at once (the wait for the store is longer
     // than the test may take) and carries what the store took.
-    const std::string url = Url("/echo-cookies");
     for (int opened = 1; opened <= 2; ++opened) {
         SCOPED_TRACE(opened);
-        service.ClearRequests();
-        auto client = Client(0, &delegate, url);
-        bd::web::Browser* browser = Open(client, url);
-        ASSERT_TRUE(WaitTitle(browser, "cookies"));
-        const auto requests = service.Requests("/echo-cookies");
-        ASSERT_GE(requests.size(), 1u);
-        const std::string cookies = requests.front().Header("Cookie");
+        std::shared_ptr<CBrowserClient> client;
+        ASSERT_NE(OpenCookieEcho(client), nullptr);
+        const std::string cookies = FirstEchoRequest().Header("Cookie");
         EXPECT_NE(cookies.find("sid=abc"), std::string::npos) << cookies;
         EXPECT_NE(cookies.find("deep=abc"), std::string::npos) << cookies;
         EXPECT_EQ(cookies.find("foreign"), std::string::npos) << cookies;
