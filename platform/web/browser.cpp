@@ -169,6 +169,10 @@ void Browser::OnMainFrameCommitted(const QUrl& url) {
     handler_->OnLoadStart(this, url);
 }
 
+void Browser::OnSubFrameStarted() {
+    handler_->OnLoadStart(this, MainFrameUrl());
+}
+
 void Browser::OnSubFrameLoaded(const QUrl& url) {
     handler_->OnLoadEnd(this, url, 0);
 }

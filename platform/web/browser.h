@@ -53,6 +53,7 @@ private:
     Browser(QWidget* parent, std::shared_ptr<BrowserHandler> handler, bool popup);
     void Connect();
     void OnMainFrameCommitted(const QUrl& url);
+    void OnSubFrameStarted();
     void OnSubFrameLoaded(const QUrl& url);
     void EndMainFrameLoad(const QUrl& url, int httpStatusCode);
     bool FilterKey(QEvent* event);

@@ -55,10 +55,11 @@ public:
         return false;
     }
 
-    // Load. OnLoadStart: the main frame has committed to a document at `url`
-    // (after any redirect; a script's location change is a load of its own).
-    // OnLoadEnd: a frame has finished loading `url`; the status of a sub-frame's
-    // load is not known (0). OnLoadError: the main frame's load failed.
+    // Load. OnLoadStart: a frame has started a new document; `url` is the main
+    // frame's address, the one it committed to (after any redirect; a script's
+    // location change is a load of its own). OnLoadEnd: a frame has finished
+    // loading `url`; the status of a sub-frame's load is not known (0).
+    // OnLoadError: the main frame's load failed.
     virtual void OnLoadStart(Browser* browser, const QUrl& url) {
         (void)browser;
         (void)url;

@@ -15,6 +15,12 @@ void PageBridge::committed(const QString& url) {
     }
 }
 
+void PageBridge::frameStarted() {
+    if (browser_) {
+        browser_->OnSubFrameStarted();
+    }
+}
+
 void PageBridge::frameLoaded(const QString& url) {
     if (browser_) {
         browser_->OnSubFrameLoaded(QUrl(url));

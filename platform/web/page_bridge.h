@@ -18,6 +18,8 @@ public:
 
     // The top frame has committed to a document at this address.
     Q_INVOKABLE void committed(const QString& url);
+    // A sub-frame has started a document.
+    Q_INVOKABLE void frameStarted();
     // A sub-frame has loaded this address.
     Q_INVOKABLE void frameLoaded(const QString& url);
     // A frame of the page called the extension; `origin` is the frame's own.

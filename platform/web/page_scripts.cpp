@@ -18,12 +18,14 @@ QString BridgeScript() {
     return QStringLiteral(R"JS((function () {
 'use strict';
 var key = '%1';
+function post(report) {
+  var message = {};
+  message[key] = report;
+  window.top.postMessage(message, '*');
+}
 if (window !== window.top) {
-  window.addEventListener('load', function () {
-    var message = {};
-    message[key] = {kind: 'load', url: location.href};
-    window.top.postMessage(message, '*');
-  });
+  post({kind: 'start'});
+  window.addEventListener('load', function () { post({kind: 'load', url: location.href}); });
   return;
 }
 var transport = null;
@@ -69,8 +71,11 @@ window.addEventListener('message', function (event) {
   event.stopImmediatePropagation();
   if (m.kind === 'call' && typeof m.name === 'string' && Array.isArray(m.args)) {
     send('call', [event.origin, m.name, m.args]);
-  } else if (m.kind === 'load' && event.source !== window && typeof m.url === 'string' &&
-             ownAddress(m.url, event.origin)) {
+  } else if (event.source === window) {
+    return;
+  } else if (m.kind === 'start') {
+    send('frameStarted', []);
+  } else if (m.kind === 'load' && typeof m.url === 'string' && ownAddress(m.url, event.origin)) {
     send('frameLoaded', [m.url]);
   }
 }, true);

@@ -5,8 +5,9 @@
 // - in the top frame it reports the document the frame has committed to (its
 //   address after redirects), and passes on what the page's frames post to it:
 //   extension calls, with the calling frame's origin as the browser vouches
-//   for it, and the loads of sub-frames;
-// - in a sub-frame it posts the frame's load to the top frame.
+//   for it, and the starts and loads of sub-frames' documents;
+// - in a sub-frame it posts the start and the load of the frame's document to
+//   the top frame.
 // The extension runs in the pages' own world in every frame: the extension's
 // source, whose native(name, argumentsArray) posts the call to the top frame.
 #pragma once

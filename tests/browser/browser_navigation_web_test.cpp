@@ -170,7 +170,7 @@ TEST_F(NavigationWebTest, FramesOfTheServiceCallTheWindowAndForeignFramesReachNo
     EXPECT_EQ(heard.toInt(), 0) << "the calls are not the page's messages";
 }
 
-TEST_F(NavigationWebTest, AnActivityListLoadingInAFrameShowsTheContent) {
+TEST_F(NavigationWebTest, FramesStartAndEndLoadsAsTheMainFrameDoes) {
     const std::string list = "/classroomActive/teachList?courseId=11&classId=22&ctId=33";
     service.Handle("/classroom/teaIndex", [this, list](const ReceivedRequest&) {
         return Html("<title>课堂</title></head><body><iframe src=\"" + Foreign(list) +
@@ -178,12 +178,21 @@ TEST_F(NavigationWebTest, AnActivityListLoadingInAFrameShowsTheContent) {
     });
     const std::string start = Url("/classroom/teaIndex?courseId=11&classId=22&ctid=33");
     auto client = Client(1, &delegate, start);
-    Open(client, start);
+    bd::web::Browser* browser = Open(client, start);
     ASSERT_TRUE(WaitUntil([&] { return Count(WM_SHOW_CONTENT) == 1; }));
     EXPECT_EQ(CourseContext.Copy().ctid, L"33");
     ASSERT_TRUE(WaitUntil([&] { return !service.Requests("/classroomActive/teachList").empty(); }));
     Settle(100);
     EXPECT_EQ(Count(WM_SHOW_CONTENT), 1);
+
+    // Each document a frame starts reads the main frame's address again, so a
+    // class whose fields were emptied is taken up again from the start page.
+    CourseContext.With([](CourseContextRecord& c) { c.courseid = c.classid = c.ctid = L""; });
+    browser->ExecuteJavaScript(
+        QStringLiteral("var f = document.createElement('iframe'); f.src = '/pages/titled';"
+                       " document.body.appendChild(f);"));
+    ASSERT_TRUE(WaitUntil([] { return CourseContext.Copy().ctid == L"33"; }));
+    EXPECT_EQ(CourseContext.Copy().courseid, L"11");
 }
 
 }  // namespace
