@@ -12,9 +12,11 @@ constexpr const char* kMessageKey = "bd-web";
 QString BridgeScript() {
     // The channel's transport may not be there yet when the document is
     // created, so it is looked for again for a while; messages wait meanwhile.
-    // Only trusted events count (a script cannot forge their origin or
-    // source), from frames of this page; the page's own listeners never see
-    // them.
+    // Messages are the web channel's method calls (type 6) straight on its
+    // transport: no handshake first, so the committed document is reported
+    // before the page's load can end. Only trusted events count (a script
+    // cannot forge their origin or source), from frames of this page; the
+    // page's own listeners never see them.
     return QStringLiteral(R"JS((function () {
 'use strict';
 var key = '%1';
