@@ -51,9 +51,14 @@ private:
     friend Browser* CreateBrowser(QWidget*, const QRect&, std::shared_ptr<BrowserHandler>,
                                   const QUrl&, double);
     friend class WebPage;
+    friend class PageBridge;
     Browser(QWidget* parent, std::shared_ptr<BrowserHandler> handler, bool popup,
             double deviceScale);
     void Connect();
+    void OnMainFrameCommitted(const QUrl& url);
+    void OnSubFrameStarted();
+    void OnSubFrameLoaded(const QUrl& url);
+    void EndMainFrameLoad(const QUrl& url, int httpStatusCode);
     bool FilterKey(QEvent* event);
     bool FilterClose(QEvent* event);
 
@@ -65,6 +70,7 @@ private:
     QWebChannel* channel_ = nullptr;
     QPointer<QWidget> watchedWindow_;
     bool closing_ = false;
+    bool committed_ = false;  // the current load's document has been reported
 };
 
 // The framework's translation of zoom levels into factors (1.2 per level) on
@@ -72,8 +78,8 @@ private:
 double ZoomFactorForLevel(double level, double deviceScale = 1.0);
 
 // Creates a browser as a child of `parent` at `rect` (top-level when parent is
-// null), tells the handler (OnAfterCreated), then loads `url` once the cookies
-// set meanwhile are in the store. Needs a WebEnvironment; null without one.
+// null), tells the handler (OnAfterCreated), then loads `url` once the store
+// has taken (or refused) the cookies set meanwhile. Needs a WebEnvironment; null without one.
 // `deviceScale` is what the framework's high-DPI support gives a page: its
 // window's DPI / 96 (Qt's own scaling is off, the windows scale themselves),
 // so pages scale with the windows around them; its popups take the same.

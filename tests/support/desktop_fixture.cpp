@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <cstdlib>
 
 #include "platform/skinui/compositor_watch.h"
 #include "tests/support/event_wait.h"
@@ -41,8 +40,8 @@ std::string DesktopRunName(const testing::TestParamInfo<bool>& info) {
 }
 
 void DesktopTest::SetUp() {
-    peer = std::make_unique<XPeer>(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
-    ASSERT_TRUE(peer->IsConnected());
+    peer = std::make_unique<XPeer>();
+    ASSERT_TRUE(peer->ok());
     SetCompositor(Composited());
     page = std::make_unique<PageBelow>(QColor::fromRgb(kPageColour));
     page->setGeometry(QGuiApplication::primaryScreen()->geometry());
@@ -58,7 +57,7 @@ void DesktopTest::TearDown() {
 
 void DesktopTest::SetCompositor(bool running) {
     if (running) {
-        ASSERT_TRUE(compositor.Start(std::getenv("DISPLAY")));
+        ASSERT_TRUE(compositor.Start());
     } else {
         compositor.Stop();
     }

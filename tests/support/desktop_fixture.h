@@ -13,8 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/x_peer.h"
-#include "tests/support/x_server.h"
+#include "tests/support/x_desktop.h"
 
 namespace bdtest {
 

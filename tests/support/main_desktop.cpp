@@ -1,31 +1,29 @@
-// Test main for suites that look at the windows on a real X server: an Xvfb
-// of the suite's own (1280 x 800, 96 DPI), Qt on xcb with its own scaling
-// off, as the program runs.
+// Test main for suites that drive real programs on a private X desktop: each
+// test process starts its own Xvfb, and its QApplication runs there too, so
+// that it can read what the programs' windows show.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/skinui/skin_process.h"
 #include "tests/support/test_process.h"
-#include "tests/support/x_server.h"
+#include "tests/support/x_desktop.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests)) {
+    bdtest::PrepareTestProcess();
+    if (testing::GTEST_FLAG(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    bdtest::PrepareTestProcess();
-    bdtest::XServer server;
-    if (!server.Start(QSize(1280, 800))) {
-        std::fputs("main_desktop: Xvfb did not start\n", stderr);
+    bdtest::PrivateXServer server;
+    if (!server.ok()) {
+        std::fprintf(stderr, "main_desktop: Xvfb did not start\n");
         return 1;
     }
-    setenv("DISPLAY", server.Display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
+    bdtest::SetTestDisplay(server.display());
+    setenv("DISPLAY", server.display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    bd::skin::PrepareSkinProcess();
     int result = 0;
     {
         QApplication app(argc, argv);

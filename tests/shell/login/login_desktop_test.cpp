@@ -24,7 +24,7 @@ TEST_P(LoginDesktopTest, CornersAndTheBandAboveThePanelShowAndPassThePage) {
     for (QPoint p : {QPoint(377, 300), QPoint(40, 60), QPoint(377, 20)}) {
         EXPECT_FALSE(Near(peer->Pixel(At(p.x(), p.y())), kPageColour)) << p.x() << "," << p.y();
     }
-    EXPECT_EQ(peer->TransientFor(static_cast<std::uint32_t>(login->winId())), dialog.winId());
+    EXPECT_EQ(peer->TransientFor(login->winId()), dialog.winId());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, LoginDesktopTest, testing::Bool(), DesktopRunName);

@@ -48,7 +48,7 @@ protected:
         DesktopTest::TearDown();
     }
     static QPoint At(int x, int y) { return kToolbar.topLeft() + QPoint(x, y); }
-    std::uint32_t BarWindow() const { return static_cast<std::uint32_t>(bar->window()->winId()); }
+    XWindowId BarWindow() const { return bar->window()->winId(); }
     QPoint CentreOf(const char* name) const { return frametest::CentreOf(*bar->window(), name); }
 
     QWidget dialog;
@@ -142,9 +142,9 @@ TEST_P(ToolbarDesktopTest, AWindowWithoutOwnerKeepsItsTaskbarEntry) {
     course.SetPageId(static_cast<int>(WM_CLASS_END), false);
     ASSERT_TRUE(course.Create(nullptr, L"课程"));
     course.ShowFrame(true, false);
-    const auto id = static_cast<std::uint32_t>(course.window()->winId());
+    const XWindowId id = course.window()->winId();
     ASSERT_TRUE(WaitUntil([&] { return peer->Geometry(id).isValid(); }));
-    EXPECT_EQ(peer->TransientFor(id), 0u);
+    EXPECT_EQ(peer->TransientFor(id), 0ul);
     const auto state = peer->NetWmState(id);
     EXPECT_EQ(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR"), state.end());
 }
