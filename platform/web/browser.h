@@ -37,7 +37,6 @@ public:
     // The framework's zoom level: each step is a factor of 1.2, 0 is the
     // page at the browser's device scale.
     void SetZoomLevel(double level);
-    double DeviceScale() const { return deviceScale_; }
     void SetFocus();
     void MoveTo(const QRect& rect);
     // Closes the browser; the handler hears OnBeforeClose when it is gone.
