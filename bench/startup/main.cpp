@@ -31,14 +31,14 @@
 #include <thread>
 #include <vector>
 
-#include "bench/startup/process_tree.h"
-#include "bench/startup/x_session.h"
 #include "platform/sys/close_request.h"
+#include "tests/support/process_tree.h"
+#include "tests/support/x_probe.h"
 #include "tools/classroom-service/classroom_service.h"
 
 namespace {
 
-using bench::Clock;
+using bdtest::Clock;
 namespace fs = std::filesystem;
 
 constexpr const char* kWindowTitle = "Brightdesk";
@@ -213,14 +213,14 @@ private:
         const fs::path home = NewHome(service_.BaseUrl());
         x_.Drain();
         const auto start = Clock::now();
-        bench::ChildProcess child({Program("startup_bare_window")}, Env(home), Output(home));
+        bdtest::ChildProcess child({Program("startup_bare_window")}, Env(home), Output(home));
         const auto window = x_.WaitForWindow(child.pid(), kWait);
         if (!window) {
             std::fprintf(stderr, "startup: the bare window did not appear\n");
             return;
         }
         Record("login.bare", warmUp, Seconds(window->at - start));
-        Record("rss.bare", warmUp, bench::PeakRssOfTree(child.pid()) / 1048576.0);
+        Record("rss.bare", warmUp, bdtest::PeakRssOfTree(child.pid()) / 1048576.0);
         child.KillTree();
     }
 
@@ -229,9 +229,9 @@ private:
         const fs::path home = NewHome(service_.BaseUrl());
         loadedAt_.store(0);
         const auto start = Clock::now();
-        bench::ChildProcess child({Program("startup_bare_web_view"),
-                                   service_.BaseUrl() + "/course/begin?courseId=11&classId=22"},
-                                  Env(home), Output(home));
+        bdtest::ChildProcess child({Program("startup_bare_web_view"),
+                                    service_.BaseUrl() + "/course/begin?courseId=11&classId=22"},
+                                   Env(home), Output(home));
         const auto loaded = WaitLoaded();
         if (!loaded) {
             std::fprintf(stderr, "startup: the bare web view did not load the page\n");
@@ -261,7 +261,7 @@ private:
         x_.Drain();
         loadedAt_.store(0);
         const auto start = Clock::now();
-        bench::ChildProcess child({Program("Brightdesk")}, Env(home), Output(home));
+        bdtest::ChildProcess child({Program("Brightdesk")}, Env(home), Output(home));
         const auto window = x_.WaitForWindow(child.pid(), kWait);
         if (!window) {
             std::fprintf(stderr, "startup: the login window did not appear (%s)\n", figure.c_str());
@@ -269,7 +269,7 @@ private:
         }
         Record("login." + figure, warmUp, Seconds(window->at - start));
         if (figure == "product") {
-            Record("rss.product", warmUp, bench::PeakRssOfTree(child.pid()) / 1048576.0);
+            Record("rss.product", warmUp, bdtest::PeakRssOfTree(child.pid()) / 1048576.0);
         }
         if (typeAfter) {
             std::this_thread::sleep_until(window->at +
@@ -395,7 +395,7 @@ private:
     }
 
     Options options_;
-    bench::XSession x_;
+    bdtest::XSession x_;
     classroom::ClassroomService service_;
     std::atomic<Clock::rep> loadedAt_{0};
     fs::path root_;

@@ -23,8 +23,8 @@ bool InstallCrashReporter(std::string& error) {
     info.pszUrl = url.empty() ? nullptr : url.c_str();
     info.uPriorities[0] = 1;
     // Earlier reports go out once the login window is on screen (SendCrashReports).
-    info.dwFlags = kCrashAllHandlers | kCrashBinaryUpload | kCrashRestartApp |
-                   kCrashQueuedUploadLater;
+    info.dwFlags =
+        kCrashAllHandlers | kCrashBinaryUpload | kCrashRestartApp | kCrashQueuedUploadLater;
     info.pszRestartCmdLine = L"/restart";
     info.pszCaFile = caFile.empty() ? nullptr : caFile.c_str();
     if (crInstallW(&info) != 0) {

@@ -56,10 +56,10 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
     const LaunchArgument launch = ReadLaunchArgument(arguments);
     auto companion = std::make_unique<CKestrelroomBrotherDlg>();
     {
-        CKestrelroomDlg dialog(Utf8ToWide(launch.text), companion.get(), launch.given,
-                               WithDeferredStart(options_.dialogServices
-                                                     ? options_.dialogServices()
-                                                     : DefaultMainDlgServices()));
+        CKestrelroomDlg dialog(
+            Utf8ToWide(launch.text), companion.get(), launch.given,
+            WithDeferredStart(options_.dialogServices ? options_.dialogServices()
+                                                      : DefaultMainDlgServices()));
         dialog_ = &dialog;
         const bd::app::Handle handle = dialog.handle();
         SetMainWindowPoster([handle](unsigned id, uintptr_t wParam, intptr_t lParam) {

@@ -1,7 +1,7 @@
 // What the main dialog uses from outside itself: the windows it opens, the
 // hint box, the tray icon, the update check, the big-screen client check, the
-// autostart entry, the browser's cookie visit and the deferred start-up work. The program takes the real
-// ones (DefaultMainDlgServices); tests replace single entries.
+// autostart entry, the browser's cookie visit and the deferred start-up work. The program takes the
+// real ones (DefaultMainDlgServices); tests replace single entries.
 #pragma once
 
 #include <QString>

@@ -85,6 +85,32 @@ TEST_F(CrashUpload, TheNextStartUploadsThePendingReport) {
     EXPECT_TRUE(fs::exists(home.str() + "CrashReports/.partial-crash-1-2"));
 }
 
+TEST_F(CrashUpload, AHeldBackUploadGoesOutWhenItIsCalledFor) {
+    ASSERT_EQ(bdtest::RunCrashChild(home.str(), "segv").signal, SIGSEGV);
+    ASSERT_EQ(bdtest::ReportFolders(home.str()).size(), 1u);
+    const std::wstring folder = Utf8ToWide(home.str() + "CrashReports/");
+    const std::wstring wideUrl = Utf8ToWide(url);
+    CR_INSTALL_INFOW info;
+    info.pszAppName = L"Brightdesk";
+    info.pszUrl = wideUrl.c_str();
+    info.uPriorities[0] = 1;
+    info.pszErrorReportSaveDir = folder.c_str();
+    info.dwFlags = kCrashQueuedUploadLater;
+    ASSERT_EQ(crInstallW(&info), 0);
+    EXPECT_TRUE(service.Requests(classroom::kCrashUploadPath).empty());
+    EXPECT_EQ(bdtest::ReportFolders(home.str()).size(), 1u);
+    ASSERT_EQ(crSendQueuedReports(), 0);
+    EXPECT_TRUE(service.WaitForRequests(classroom::kCrashUploadPath, 1));
+    for (int i = 0; i < 1000 && !bdtest::ReportFolders(home.str()).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(bdtest::ReportFolders(home.str()).empty());
+    // Called for again, nothing more goes out.
+    ASSERT_EQ(crSendQueuedReports(), 0);
+    ASSERT_EQ(crUninstall(), 0);
+    EXPECT_EQ(service.Requests(classroom::kCrashUploadPath).size(), 1u);
+}
+
 TEST_F(CrashUpload, ARefusedUploadKeepsTheReportForTheNextStart) {
     ASSERT_EQ(bdtest::RunCrashChild(home.str(), "abort").signal, SIGABRT);
     ASSERT_EQ(bdtest::RunCrashChild(home.str(), "segv").signal, SIGSEGV);

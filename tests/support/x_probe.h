@@ -1,7 +1,7 @@
-// The bench's private X server (Xvfb, display number chosen by the server)
-// and what the bench sees and does there: the first top-level window of a
-// process that becomes viewable, read from the server's own MapNotify events,
-// and real key presses through XTest.
+// A private X server (Xvfb, display number chosen by the server) and what a
+// test or bench sees and does there: the top-level windows of a process as
+// they become viewable, read from the server's own MapNotify events, their
+// stacking order, and real key presses through XTest.
 #pragma once
 
 #include <sys/types.h>
@@ -10,12 +10,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "bench/startup/process_tree.h"
+#include "tests/support/process_tree.h"
 
 struct _XDisplay;
 
-namespace bench {
+namespace bdtest {
 
 using Clock = std::chrono::steady_clock;
 
@@ -50,6 +51,11 @@ public:
     // Presses and releases the keys of `text` (digits and letters) with XTest;
     // the time right after the server has taken the last release.
     Clock::time_point Type(const std::string& text);
+    // Presses and releases one key by its keysym name ("Return", "Escape").
+    void Press(const std::string& keysym);
+    // The viewable top-level windows, bottom to top.
+    std::vector<unsigned long> Stacking();
+    std::string Title(unsigned long window);
 
 private:
     std::optional<pid_t> WindowPid(unsigned long window);
@@ -60,4 +66,4 @@ private:
     unsigned long pidAtom_ = 0;
 };
 
-}  // namespace bench
+}  // namespace bdtest

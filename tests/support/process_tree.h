@@ -1,4 +1,4 @@
-// Child processes of the bench: started with their own environment, watched
+// Child processes of a test or bench: started with their own environment, watched
 // as a tree (the program and every process below it), and ended as one.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace bdtest {
 
 class ChildProcess {
 public:
@@ -38,4 +38,4 @@ std::vector<pid_t> ProcessTree(pid_t root);
 // The sum of the peak resident sizes (VmHWM) of the tree's processes, in bytes.
 long long PeakRssOfTree(pid_t root);
 
-}  // namespace bench
+}  // namespace bdtest

@@ -1,4 +1,4 @@
-#include "bench/startup/process_tree.h"
+#include "tests/support/process_tree.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-namespace bench {
+namespace bdtest {
 
 namespace {
 
@@ -161,4 +161,4 @@ long long PeakRssOfTree(pid_t root) {
     return sum;
 }
 
-}  // namespace bench
+}  // namespace bdtest
