@@ -12,8 +12,6 @@
 //     silent (accepts, never answers) and while it refuses the connection.
 //
 //   startup [--runs N] [--typing-delay SECONDS] [--apps-cases] [--keep] [--program DIR]
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +31,7 @@
 
 #include "platform/sys/close_request.h"
 #include "tests/support/process_tree.h"
+#include "tests/support/quiet_server.h"
 #include "tests/support/x_probe.h"
 #include "tools/classroom-service/classroom_service.h"
 
@@ -73,38 +72,6 @@ std::string ExecutableFolder() {
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
-
-// A listening socket that never accepts (the kernel completes the connection,
-// nothing answers), or a port that nobody listens on.
-class AppsPort {
-public:
-    explicit AppsPort(bool listen) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), size);
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-        if (listen) {
-            ::listen(fd_, 64);
-        } else {
-            close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~AppsPort() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 class Bench {
 public:
@@ -303,11 +270,11 @@ private:
         };
         if (options_.appsCases) {
             steps.push_back([&] {
-                AppsPort silent(true);
+                bdtest::QuietServer silent(true);
                 Brightdesk(warmUp, silent.url(), "silent", std::nullopt);
             });
             steps.push_back([&] {
-                AppsPort refused(false);
+                bdtest::QuietServer refused(false);
                 Brightdesk(warmUp, refused.url(), "refused", std::nullopt);
             });
         }

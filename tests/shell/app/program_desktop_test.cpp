@@ -4,16 +4,10 @@
 // answer, and an answer that comes while it is open still does all the check
 // does.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +15,7 @@
 #include "platform/sys/close_request.h"
 #include "shell/dialog/main_dlg_ids.h"
 #include "tests/support/process_tree.h"
+#include "tests/support/quiet_server.h"
 #include "tests/support/runtime_dir.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_probe.h"
@@ -33,100 +28,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kWait = std::chrono::seconds(60);
 const char* const kCaption = "塔维联屏客户端更新";
-
-// An apps server that takes every connection and the request on it, and
-// never answers; or, when `listen` is false, a port that refuses.
-class QuietAppsServer {
-public:
-    explicit QuietAppsServer(bool listen) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), size);
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-        if (!listen) {
-            close(fd_);
-            fd_ = -1;
-            return;
-        }
-        ::listen(fd_, 16);
-        pipe(stop_);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~QuietAppsServer() {
-        if (thread_.joinable()) {
-            write(stop_[1], "x", 1);
-            thread_.join();
-            close(stop_[0]);
-            close(stop_[1]);
-        }
-        for (int fd : held_) {
-            close(fd);
-        }
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    // A whole request came in, and its connection is still open, unanswered.
-    bool HoldsAnUnansweredRequest() {
-        std::lock_guard lock(mutex_);
-        return requests_.find("\r\n\r\n") != std::string::npos &&
-               std::any_of(held_.begin(), held_.end(), [](int fd) {
-                   char c;
-                   return recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN;
-               });
-    }
-    bool WaitForRequest(std::chrono::milliseconds timeout) {
-        const auto until = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < until) {
-            if (HoldsAnUnansweredRequest()) {
-                return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
-
-private:
-    void Serve() {
-        std::vector<pollfd> fds{{stop_[0], POLLIN, 0}, {fd_, POLLIN, 0}};
-        while (poll(fds.data(), fds.size(), -1) > 0) {
-            if (fds[0].revents != 0) {
-                return;
-            }
-            for (size_t i = 2; i < fds.size(); ++i) {
-                if ((fds[i].revents & POLLIN) != 0) {
-                    char buffer[4096];
-                    const ssize_t n = recv(fds[i].fd, buffer, sizeof buffer, 0);
-                    std::lock_guard lock(mutex_);
-                    if (n > 0) {
-                        requests_.append(buffer, static_cast<size_t>(n));
-                    }
-                }
-            }
-            if ((fds[1].revents & POLLIN) != 0) {
-                const int client = accept(fd_, nullptr, nullptr);
-                if (client >= 0) {
-                    std::lock_guard lock(mutex_);
-                    held_.push_back(client);
-                    fds.push_back({client, POLLIN, 0});
-                }
-            }
-        }
-    }
-
-    int fd_ = -1;
-    int port_ = 0;
-    int stop_[2] = {-1, -1};
-    std::thread thread_;
-    std::mutex mutex_;
-    std::vector<int> held_;
-    std::string requests_;
-};
 
 class ProgramDesktopTest : public testing::Test {
 protected:
@@ -198,7 +99,7 @@ protected:
 TEST_F(ProgramDesktopTest, TheLoginWindowComesWhileTheAppsServerHasNotAnswered) {
     for (const bool listens : {true, false}) {
         SCOPED_TRACE(listens ? "silent server" : "refused connection");
-        QuietAppsServer apps(listens);
+        QuietServer apps(listens);
         auto program = Start(apps.url());
         const auto login = x_.WaitForWindow(program->pid(), kWait);
         ASSERT_TRUE(login);
