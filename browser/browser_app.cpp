@@ -25,22 +25,6 @@ CCefBrowserApp::~CCefBrowserApp() {
     Shutdown();
 }
 
-void CCefBrowserApp::OnBeforeCommandLineProcessing(const std::string& processType,
-                                                   QStringList* commandLine) {
-    if (!processType.empty() || !commandLine) {
-        return;
-    }
-    // The plug-in switches of the original have no meaning here (no plug-ins).
-    commandLine->append(QStringLiteral("--no-proxy-server"));
-    bd::sys::DebugOutput("ok...........\r\n");
-}
-
-void CCefBrowserApp::PrepareProcess() {
-    QStringList switches;
-    OnBeforeCommandLineProcessing({}, &switches);
-    bd::web::WebEnvironment::PrepareProcess(switches);
-}
-
 bool CCefBrowserApp::Initialize(const ServiceSettings& settings) {
     if (environment_) {
         return true;

@@ -1,11 +1,10 @@
 // The browser application: the process's browser environment with the
-// client's user agent and switches, and the page extension (cef.*) in every
+// client's user agent, and the page extension (cef.*) in every
 // frame, whose calls go, as messages, to the client of the browser whose page
 // made them. Only frames of the classroom service's own servers are heard.
 #pragma once
 
 #include <QPointer>
-#include <QStringList>
 #include <memory>
 #include <string>
 
@@ -25,12 +24,8 @@ public:
     CCefBrowserApp(const CCefBrowserApp&) = delete;
     CCefBrowserApp& operator=(const CCefBrowserApp&) = delete;
 
-    // The browser process's switches; a sub-process (non-empty type) gets none.
-    void OnBeforeCommandLineProcessing(const std::string& processType, QStringList* commandLine);
-
-    // Before the QApplication exists.
-    void PrepareProcess();
-    // After the QApplication, before any page: the environment and the extension.
+    // After the QApplication (and PrepareBrowserProcess before it, the global
+    // share context after it), before any page: the environment and the extension.
     bool Initialize(const ServiceSettings& settings);
     // After every page, before the QApplication goes.
     void Shutdown();

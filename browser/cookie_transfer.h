@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/cookie_visitor_delegate.h"
 #include "common/cookie_record.h"
 #include "common/process_objects.h"
 
@@ -19,13 +20,6 @@ QNetworkCookie ToNetworkCookie(const CookieRecord& record);
 // created afterwards sends them with its first request. Secure cookies are not
 // offered to a plain-http address, which the browser would refuse anyway.
 void InjectCookies(const std::string& address, CookieRecords records);
-
-class CCookieVisitorDelegate {
-public:
-    virtual ~CCookieVisitorDelegate() = default;
-    virtual void OnCookiesForDialog(CookieNameValueMap cookies) { (void)cookies; }
-    virtual void OnCookiesForGlobal(CookieNameValueMap cookies) { (void)cookies; }
-};
 
 class CCookieVisitor {
 public:

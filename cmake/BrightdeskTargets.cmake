@@ -13,18 +13,37 @@ if(BD_SANITIZE)
   add_link_options(-fsanitize=${BD_SANITIZE})
 endif()
 
+# What lives in the program folder finds its libraries beside itself
+# ($ORIGIN), so the folder works wherever it is copied as a whole.
+function(bd_program_folder_rpath target)
+  set_target_properties(${target} PROPERTIES BUILD_RPATH_USE_ORIGIN ON)
+endfunction()
+
 # Flags for one of our own targets.
 function(bd_target_defaults target)
   target_compile_options(${target} PRIVATE ${BD_WARNINGS})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# bd_library(<name> [QT] SOURCES ... [LIBS ...])
+# A shared object of ours resolves everything it uses at link time, so a
+# missing library shows in the build, not when the program loads it. (The
+# sanitizers' runtimes live in the executables, so not with them.)
+function(bd_shared_object_defaults target)
+  if(NOT BD_SANITIZE)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+# bd_library(<name> [QT] [SHARED] SOURCES ... [LIBS ...])
 # QT switches on moc/rcc for targets that use Qt's meta-objects and resources.
+# SHARED is for the libraries that the program and its web module both use:
+# one copy of their process-wide objects, in the program folder.
 function(bd_library name)
   cmake_parse_arguments(ARG "QT;SHARED" "" "SOURCES;LIBS" ${ARGN})
   if(ARG_SHARED)
     add_library(${name} SHARED ${ARG_SOURCES})
+    bd_shared_object_defaults(${name})
+    bd_program_folder_rpath(${name})
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
@@ -39,6 +58,7 @@ endfunction()
 function(bd_executable name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  bd_program_folder_rpath(${name})
   bd_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   if(ARG_QT)

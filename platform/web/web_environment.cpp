@@ -1,8 +1,5 @@
 #include "platform/web/web_environment.h"
 
-#include <unistd.h>
-
-#include <QCoreApplication>
 #include <QNetworkCookie>
 #include <QTimer>
 #include <QWebEngineCookieStore>
@@ -12,7 +9,6 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/sys/debug_output.h"
 #include "platform/web/browser.h"
@@ -48,12 +44,6 @@ QUrl MarkerOrigin() {
     return QUrl(QStringLiteral("http://%1/").arg(QLatin1String(kMarkerHost)));
 }
 
-void AddSwitch(QStringList& flags, const QString& flag) {
-    if (!flags.contains(flag)) {
-        flags.append(flag);
-    }
-}
-
 }  // namespace
 
 struct WebEnvironment::Waiter {
@@ -62,25 +52,6 @@ struct WebEnvironment::Waiter {
     quint64 needed = 0;  // cookies the store must have answered
     QTimer* timer = nullptr;
 };
-
-void WebEnvironment::PrepareProcess(const QStringList& switches) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QStringList flags = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))
-                            .split(' ', Qt::SkipEmptyParts);
-    for (const QString& flag : switches) {
-        AddSwitch(flags, flag);
-    }
-    // Chromium refuses to start as root with its sandbox; for every other user it stays on.
-    if (geteuid() == 0) {
-        AddSwitch(flags, QStringLiteral("--no-sandbox"));
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
-    // Without a display server there is no GPU to use.
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-        AddSwitch(flags, QStringLiteral("--disable-gpu"));
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' ').toLocal8Bit());
-}
 
 WebEnvironment::WebEnvironment(const EnvironmentOptions& options) : options_(options) {
     profile_ = new QWebEngineProfile(this);  // no storage name: memory only

@@ -1,8 +1,9 @@
 // The process's one browser environment, in place of the embedded-browser
 // framework's initialise and shut-down: one memory-only profile that every page
 // uses, the client's user agent, full-screen support, the page scripts with the
-// script extension, download routing and the cookie mirror. Build it after the QApplication and
-// before any page; destroy it after every page and before the QApplication.
+// script extension, download routing and the cookie mirror. Build it after the
+// QApplication and web_process.h's preparations, before any page; destroy it
+// after every page and before the QApplication.
 #pragma once
 
 #include <QByteArray>
@@ -10,7 +11,6 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -41,11 +41,6 @@ using ExtensionHandler = std::function<void(Browser* caller, const QUrl& frameOr
 class WebEnvironment : public QObject {
     Q_OBJECT
 public:
-    // Before the QApplication exists: shares GL contexts (WebEngine needs it) and
-    // sets Chromium's switches. The sandbox stays on, except for root, where
-    // Chromium cannot start with it; `switches` are added ("--no-proxy-server").
-    static void PrepareProcess(const QStringList& switches);
-
     explicit WebEnvironment(const EnvironmentOptions& options);
     ~WebEnvironment() override;
 

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "browser/browser_app.h"
-#include "browser/main_window.h"
 #include "common/server_interface.h"
 #include "common/service_settings.h"
 #include "common/text_convert.h"
@@ -17,7 +15,8 @@
 #include "shell/hint_box/hint_box.h"
 #include "skin/skin_assets.h"
 
-CKestrelroomApp::CKestrelroomApp(AppOptions options) : options_(std::move(options)) {}
+CKestrelroomApp::CKestrelroomApp(AppOptions options)
+    : options_(std::move(options)), webModule_(options_.webModule) {}
 
 CKestrelroomApp::~CKestrelroomApp() {
     ExitInstance();
@@ -62,9 +61,10 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
                                                       : DefaultMainDlgServices()));
         dialog_ = &dialog;
         const bd::app::Handle handle = dialog.handle();
-        SetMainWindowPoster([handle](unsigned id, uintptr_t wParam, intptr_t lParam) {
+        // The browsers' way to the dialog, handed to the web module when it comes.
+        mainWindowPoster_ = [handle](unsigned id, uintptr_t wParam, intptr_t lParam) {
             bd::app::PostMessage(handle, id, wParam, lParam);
-        });
+        };
         // The updater's close request runs the ordinary close path, and is
         // answered only once it has.
         listener_.SetCloseHandler([&dialog] {
@@ -81,7 +81,10 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
         dialogRan_ = true;
         dialog.DoModal();
         listener_.Stop();
-        SetMainWindowPoster({});
+        mainWindowPoster_ = {};
+        if (runtimeInitialized_) {
+            webModule_.Get()->SetMainWindowPoster({});
+        }
         dialog_ = nullptr;
     }
     companion.reset();
@@ -91,20 +94,30 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
 MainDlgServices CKestrelroomApp::WithDeferredStart(MainDlgServices services) {
     // The browser environment starts once the login window is on screen, or
     // at once for whatever needs it sooner: a page window or a cookie visit.
-    if (options_.browserApp != nullptr) {
-        if (auto newPageFrame = services.newPageFrame) {
-            services.newPageFrame = [this, newPageFrame](CKestrelroomDlg& dialog) {
-                StartBrowserRuntime();
-                return newPageFrame(dialog);
-            };
-        }
-        if (auto visitCookies = services.visitCookies) {
-            services.visitCookies = [this, visitCookies](const std::string& url, int kind,
-                                                         CCookieVisitorDelegate* delegate) {
-                StartBrowserRuntime();
-                return visitCookies(url, kind, delegate);
-            };
-        }
+    // The windows and the visit are the module's, unless the services bring
+    // their own.
+    if (!options_.webModule.empty()) {
+        services.newPageFrame = [this, own = services.newPageFrame, hintBox = services.hintBox](
+                                    CKestrelroomDlg& dialog) -> std::shared_ptr<IPageFrame> {
+            IWebModule* web = StartBrowserRuntime();
+            if (own) {
+                return own(dialog);
+            }
+            if (web == nullptr) {
+                TellNoBrowser(hintBox);
+                return nullptr;
+            }
+            return web->NewPageFrame(&dialog);
+        };
+        services.visitCookies = [this, own = services.visitCookies](
+                                    const std::string& url, int kind,
+                                    CCookieVisitorDelegate* delegate) {
+            IWebModule* web = StartBrowserRuntime();
+            if (own) {
+                return own(url, kind, delegate);
+            }
+            return web != nullptr && web->VisitCookies(url, kind, delegate);
+        };
     }
     auto inner = std::move(services.startDeferred);
     services.startDeferred = [this, inner] {
@@ -119,15 +132,29 @@ MainDlgServices CKestrelroomApp::WithDeferredStart(MainDlgServices services) {
     return services;
 }
 
-void CKestrelroomApp::StartBrowserRuntime() {
-    if (!runtimeInitialized_ && options_.browserApp != nullptr) {
-        runtimeInitialized_ = options_.browserApp->Initialize(*CurrentServiceSettings());
+IWebModule* CKestrelroomApp::StartBrowserRuntime() {
+    if (options_.webModule.empty()) {
+        return nullptr;
+    }
+    IWebModule* web = webModule_.Get();
+    if (!runtimeInitialized_ && web != nullptr) {
+        web->SetMainWindowPoster(mainWindowPoster_);
+        runtimeInitialized_ = web->StartBrowser(*CurrentServiceSettings());
+    }
+    return runtimeInitialized_ ? web : nullptr;
+}
+
+void CKestrelroomApp::TellNoBrowser(const HintBoxService& hintBox) {
+    bd::sys::DebugPrintf("CreateContentWnd() | no browser: %s\r\n", webModule_.error().c_str());
+    if (hintBox) {
+        hintBox(nullptr, QStringLiteral("ErrorUI.xml"), QStringLiteral("创建网页失败！"), 0, 0,
+                false, 0);
     }
 }
 
 int CKestrelroomApp::ExitInstance() {
-    if (runtimeInitialized_ && options_.browserApp != nullptr) {
-        options_.browserApp->Shutdown();
+    if (runtimeInitialized_) {
+        webModule_.Get()->StopBrowser();
     }
     runtimeInitialized_ = false;
     dispatch_.reset();

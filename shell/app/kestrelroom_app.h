@@ -4,8 +4,9 @@
 // The main program's application object: it prepares the process (single
 // instance, crash reporting, close listener), creates the hidden companion
 // window and runs the hidden main dialog, inside whose modal run the whole
-// lesson happens, then tidies up. The browser environment and the upload of
-// earlier crash reports start once the login window is on screen.
+// lesson happens, then tidies up. The web module with the browser environment
+// and the upload of earlier crash reports start once the login window is on
+// screen.
 #pragma once
 
 #include <functional>
@@ -14,11 +15,12 @@
 #include <vector>
 
 #include "browser/dispatch.h"
+#include "browser/main_window.h"
 #include "platform/sys/close_listener.h"
 #include "platform/sys/instance_lock.h"
+#include "shell/app/web_module_loader.h"
 #include "shell/dialog/main_dlg_services.h"
 
-class CCefBrowserApp;
 class CKestrelroomBrotherDlg;
 class CKestrelroomDlg;
 
@@ -26,8 +28,9 @@ struct AppOptions {
     // The single-instance lock and the title the close request finds us by.
     std::string instanceName = "Brightdesk.exe";
     std::string windowTitle = "Brightdesk";
-    // Null: no browser environment (tests of the start-up alone).
-    CCefBrowserApp* browserApp = nullptr;
+    // The web module's file (DefaultWebModulePath); empty: no browser
+    // environment (tests of the start-up alone).
+    std::string webModule;
     // Installs the crash reporter; false with the reason when it cannot.
     std::function<bool(std::string& error)> installCrashReporter;
     // Sends the reports of earlier runs, once the login window is on screen.
@@ -58,12 +61,18 @@ public:
     const std::string& socketPath() const { return listener_.socketPath(); }
 
 private:
-    // The dialog's services with the start-up work that waits for the login
-    // window: the browser environment and the crash-report upload.
+    // The dialog's services with the web module's windows and cookie visit,
+    // and the start-up work that waits for the login window: the browser
+    // environment and the crash-report upload.
     MainDlgServices WithDeferredStart(MainDlgServices services);
-    void StartBrowserRuntime();
+    // The module with its browser environment started; null without.
+    IWebModule* StartBrowserRuntime();
+    // What a page that cannot open without the module says.
+    void TellNoBrowser(const HintBoxService& hintBox);
 
     AppOptions options_;
+    WebModuleLoader webModule_;
+    MessagePoster mainWindowPoster_;
     bd::sys::InstanceLock lock_;
     std::unique_ptr<CImpIDispatch> dispatch_;
     bd::sys::CloseRequestListener listener_;

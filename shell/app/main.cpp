@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "browser/browser_app.h"
+#include "browser/browser_switches.h"
 #include "common/curl_policy.h"
 #include "common/user_info.h"
 #include "shell/app/crash_setup.h"
 #include "shell/app/kestrelroom_app.h"
+#include "shell/app/web_module_loader.h"
 
 int main(int argc, char** argv) {
     CurlGlobalScope curl;
@@ -17,21 +18,15 @@ int main(int argc, char** argv) {
     if (argc == 2) {
         WipeLaunchArgument(argv[1]);
     }
-    CCefBrowserApp browserApp;
-    browserApp.PrepareProcess();
+    PrepareBrowserProcess();
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
-    int result = 0;
-    {
-        AppOptions options;
-        options.browserApp = &browserApp;
-        options.installCrashReporter = InstallCrashReporter;
-        options.startCrashUpload = SendCrashReports;
-        options.removeCrashReporter = RemoveCrashReporter;
-        CKestrelroomApp app(std::move(options));
-        app.InitInstance(arguments);
-        result = app.ExitInstance();
-    }
-    browserApp.Shutdown();
-    return result;
+    AppOptions options;
+    options.webModule = DefaultWebModulePath();
+    options.installCrashReporter = InstallCrashReporter;
+    options.startCrashUpload = SendCrashReports;
+    options.removeCrashReporter = RemoveCrashReporter;
+    CKestrelroomApp app(std::move(options));
+    app.InitInstance(arguments);
+    return app.ExitInstance();
 }

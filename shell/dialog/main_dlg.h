@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "browser/cookie_transfer.h"
+#include "browser/cookie_visitor_delegate.h"
 #include "classlink/teacher_cmd_link.h"
 #include "common/local_file_info.h"
 #include "common/log_file.h"

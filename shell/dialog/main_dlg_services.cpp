@@ -1,6 +1,5 @@
 #include "shell/dialog/main_dlg_services.h"
 
-#include "browser/cookie_transfer.h"
 #include "common/autostart.h"
 #include "common/update_check.h"
 #include "platform/sys/process_list.h"
@@ -10,7 +9,6 @@
 #include "shell/hint_box/error_hint_ui.h"
 #include "shell/hint_box/hint_box.h"
 #include "shell/login/user_login_page.h"
-#include "shell/page_window/float_frame_page.h"
 
 namespace {
 
@@ -28,9 +26,6 @@ bool BigScreenClientRunning() {
 
 MainDlgServices DefaultMainDlgServices() {
     MainDlgServices services;
-    services.newPageFrame = [](CKestrelroomDlg& dialog) -> std::shared_ptr<IPageFrame> {
-        return std::make_shared<CFloatFramePage>(&dialog);
-    };
     services.newLoginFrame = [](CKestrelroomDlg& dialog) -> std::shared_ptr<ILoginFrame> {
         return std::make_shared<CUserLoginPage>(&dialog);
     };
@@ -59,10 +54,5 @@ MainDlgServices DefaultMainDlgServices() {
     services.bigScreenClientRunning = BigScreenClientRunning;
     services.setAutoStart = [](int mode) { return SetAutoStart(mode); };
     services.keepAwake = KeepSystemAwake;
-    services.visitCookies = [](const std::string& url, int kind, CCookieVisitorDelegate* delegate) {
-        auto visitor = std::make_shared<CCookieVisitor>(kind);
-        visitor->delegate = delegate;
-        return VisitUrlCookies(url, true, visitor);
-    };
     return services;
 }

@@ -1,7 +1,8 @@
 // What the main dialog uses from outside itself: the windows it opens, the
 // hint box, the tray icon, the update check, the big-screen client check, the
-// autostart entry, the browser's cookie visit and the deferred start-up work. The program takes the
-// real ones (DefaultMainDlgServices); tests replace single entries.
+// autostart entry, the browser's cookie visit and the deferred start-up work.
+// The program takes the real ones (DefaultMainDlgServices, and the page windows
+// and the cookie visit of its web module); tests replace single entries.
 #pragma once
 
 #include <QString>
@@ -18,6 +19,10 @@
 class CKestrelroomDlg;
 class CCookieVisitorDelegate;
 
+using HintBoxService =
+    std::function<int(QWidget* owner, const QString& layout, const QString& text, int hintKind,
+                      int sendHintMode, bool finishClassOnAgree, int answerMode)>;
+
 struct MainDlgServices {
     // A new, not yet created window object reporting to the dialog; null when
     // none can be made.
@@ -25,9 +30,7 @@ struct MainDlgServices {
     std::function<std::shared_ptr<ILoginFrame>(CKestrelroomDlg& dialog)> newLoginFrame;
 
     // The modal hint box (CHintBox::Show's arguments); its answer.
-    std::function<int(QWidget* owner, const QString& layout, const QString& text, int hintKind,
-                      int sendHintMode, bool finishClassOnAgree, int answerMode)>
-        hintBox;
+    HintBoxService hintBox;
 
     std::function<std::unique_ptr<ITrayIcon>()> makeTray;
 
@@ -58,5 +61,6 @@ struct MainDlgServices {
         visitCookies;
 };
 
-// The program's own services: real windows, hint box, tray, update check.
+// The program's own services: login window, hint box, tray, update check;
+// the page windows and the cookie visit come with the web module.
 MainDlgServices DefaultMainDlgServices();

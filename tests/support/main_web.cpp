@@ -6,14 +6,15 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "platform/web/web_environment.h"
+#include "platform/web/web_process.h"
 #include "tests/support/test_process.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     bdtest::PrepareTestProcess();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    bd::web::WebEnvironment::PrepareProcess(
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    bd::web::PrepareProcess(
         {QStringLiteral("--no-proxy-server"), QStringLiteral("--disable-background-networking"),
          QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync")});
     QApplication app(argc, argv);

@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
-#include "browser/browser_app.h"
 #include "common/app_messages.h"
 #include "common/curl_policy.h"
 #include "common/process_objects.h"
@@ -63,9 +63,8 @@ protected:
 };
 
 TEST_F(ProgramWebTest, VoteWithoutACoursePageOpensItAndRunsItsFunctionOnceLoaded) {
-    CCefBrowserApp browser;
     AppOptions options;
-    options.browserApp = &browser;
+    options.webModule = std::string(std::getenv("BD_BINARY_DIR")) + "/bin/" + kWebModuleFile;
     options.dialogServices = Services;
     std::thread peer;
     std::atomic<bool> called{false};
