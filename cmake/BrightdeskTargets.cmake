@@ -29,29 +29,59 @@ endfunction()
 # missing library shows in the build, not when the program loads it. (The
 # sanitizers' runtimes live in the executables, so not with them.)
 function(bd_shared_object_defaults target)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
   if(NOT BD_SANITIZE)
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
 
-# bd_library(<name> [QT] [SHARED] SOURCES ... [LIBS ...])
+# bd_library(<name> [QT] [CORE] SOURCES ... [LIBS ...])
 # QT switches on moc/rcc for targets that use Qt's meta-objects and resources.
-# SHARED is for the libraries that the program and its web module both use:
-# one copy of their process-wide objects, in the program folder.
+# CORE is for the libraries that the program and its web module both use: they
+# are built into one shared library, BrightdeskCore, in the program folder, so
+# each process-wide object exists once and the program loads one file for
+# them. <name> then stands for that library together with <name>'s own usage
+# requirements; no target links the parts themselves.
 function(bd_library name)
-  cmake_parse_arguments(ARG "QT;SHARED" "" "SOURCES;LIBS" ${ARGN})
-  if(ARG_SHARED)
-    add_library(${name} SHARED ${ARG_SOURCES})
-    bd_shared_object_defaults(${name})
-    bd_program_folder_rpath(${name})
-  else()
-    add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "QT;CORE" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_CORE)
+    bd_core_part(${name} "${ARG_QT}" "${ARG_SOURCES}" "${ARG_LIBS}")
+    return()
   endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
   bd_target_defaults(${name})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
   endif()
+endfunction()
+
+# One part of BrightdeskCore: its objects, and <name> for its users.
+function(bd_core_part name qt sources libs)
+  if(NOT TARGET BrightdeskCore)
+    add_library(BrightdeskCore SHARED)
+    bd_target_defaults(BrightdeskCore)
+    bd_shared_object_defaults(BrightdeskCore)
+    bd_program_folder_rpath(BrightdeskCore)
+  endif()
+  set(parts)
+  foreach(lib IN LISTS libs)
+    # Another part of the core: its objects are in already.
+    if(TARGET ${lib}_objects)
+      list(APPEND parts ${lib}_objects)
+    else()
+      list(APPEND parts ${lib})
+    endif()
+  endforeach()
+  add_library(${name}_objects OBJECT ${sources})
+  bd_target_defaults(${name}_objects)
+  target_link_libraries(${name}_objects PUBLIC ${parts})
+  if(qt)
+    set_target_properties(${name}_objects PROPERTIES AUTOMOC ON AUTORCC ON)
+  endif()
+  target_link_libraries(BrightdeskCore PRIVATE ${name}_objects)
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE BrightdeskCore ${name}_objects)
 endfunction()
 
 # bd_executable(<name> [QT] SOURCES ... [LIBS ...])

@@ -103,8 +103,9 @@ public:
     // OnInitDialog, then the dialog's modal run until OnCloseDlg ends it.
     int DoModal();
     // True when the sign-in was started. What the login window does not need
-    // (staying awake, the update check, the autostart entry, the program's
-    // deferred start-up) follows in the event loop once it has been drawn.
+    // (the tray icon, staying awake, the update check, the autostart entry, the
+    // program's deferred start-up) follows in the event loop once it has been
+    // drawn.
     bool OnInitDialog();
     // That deferred part; once.
     void StartBackgroundWork();

@@ -105,7 +105,6 @@ bool CKestrelroomDlg::OnInitDialog() {
         Post(bd::app::WM_CLOSE);
         return false;
     }
-    SetTrayIcon();
     autostart_ = configure::AutoStart();
     FirstActivityServer = configure::VersionType() != 0 ? 1 : 0;
     wallpaneIp_ = configure::WallpaneIp();
@@ -126,6 +125,8 @@ void CKestrelroomDlg::StartBackgroundWork() {
         return;
     }
     backgroundStarted_ = true;
+    // The tray icon draws its own picture, which the login window need not wait for.
+    SetTrayIcon();
     if (services_.keepAwake) {
         services_.keepAwake(true);
     }

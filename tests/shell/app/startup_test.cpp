@@ -254,6 +254,7 @@ TEST_F(StartupTest, BesideTheBigScreenClientTheProgramEndsAfterItsMessage) {
 TEST_F(StartupTest, WithoutTheCompanionWindowNoSignInIsOffered) {
     MakeDialog({}, false, false);
     EXPECT_FALSE(dialog_->OnInitDialog());
+    Drain();
     EXPECT_TRUE(script_.logins.empty());
     EXPECT_NE(script_.tray, nullptr);
 }
