@@ -17,6 +17,11 @@ if(NOT TARGET RapidJSON::RapidJSON)
     INTERFACE_INCLUDE_DIRECTORIES "${RAPIDJSON_INCLUDE_DIRS}")
 endif()
 
+# libcurl's headers alone: the programs load the library when they first use
+# it (common/curl_library.cpp).
+add_library(bd_curl_headers INTERFACE)
+target_include_directories(bd_curl_headers INTERFACE ${CURL_INCLUDE_DIRS})
+
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network WebEngineCore
              WebEngineWidgets WebChannel Test DBus)
 set(CMAKE_AUTOMOC OFF)
