@@ -125,6 +125,10 @@ void CKestrelroomDlg::StartBackgroundWork() {
         return;
     }
     backgroundStarted_ = true;
+    // The browser environment first: a connect code typed at once waits for it.
+    if (services_.startDeferred) {
+        services_.startDeferred();
+    }
     // The tray icon draws its own picture, which the login window need not wait for.
     SetTrayIcon();
     if (services_.keepAwake) {
@@ -151,9 +155,6 @@ void CKestrelroomDlg::StartBackgroundWork() {
     }
     if (services_.setAutoStart) {
         services_.setAutoStart(autostart_);
-    }
-    if (services_.startDeferred) {
-        services_.startDeferred();
     }
 }
 
