@@ -103,8 +103,8 @@ public:
     // OnInitDialog, then the dialog's modal run until OnCloseDlg ends it.
     int DoModal();
     // True when the sign-in was started. What the login window does not need
-    // (the program's deferred start-up with the browser environment, the tray
-    // icon, staying awake, the update check, the autostart entry) follows in
+    // (the autostart entry, the program's deferred start-up with the browser
+    // environment, the tray icon, staying awake, the update check) follows in
     // the event loop once it has been drawn.
     bool OnInitDialog();
     // That deferred part; once.

@@ -125,7 +125,10 @@ void CKestrelroomDlg::StartBackgroundWork() {
         return;
     }
     backgroundStarted_ = true;
-    // The browser environment first: a connect code typed at once waits for it.
+    if (services_.setAutoStart) {
+        services_.setAutoStart(autostart_);
+    }
+    // The browser environment next: a connect code typed at once waits for it.
     if (services_.startDeferred) {
         services_.startDeferred();
     }
@@ -152,9 +155,6 @@ void CKestrelroomDlg::StartBackgroundWork() {
                 }
             });
         }
-    }
-    if (services_.setAutoStart) {
-        services_.setAutoStart(autostart_);
     }
 }
 

@@ -53,6 +53,10 @@ public:
     Clock::time_point Type(const std::string& text);
     // Presses and releases one key by its keysym name ("Return", "Escape").
     void Press(const std::string& keysym);
+    // Moves the pointer to a screen point and clicks the first button there.
+    void Click(int x, int y);
+    // What the screen shows at a point, as 0xRRGGBB.
+    unsigned long Pixel(int x, int y);
     // The viewable top-level windows, bottom to top.
     std::vector<unsigned long> Stacking();
     std::string Title(unsigned long window);

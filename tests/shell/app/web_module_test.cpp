@@ -1,0 +1,197 @@
+// The real program's web module on an X server: it comes once the login
+// window is up, and the course page a connect code opens is drawn by it. A
+// program folder whose module is missing or broken says so when the page
+// would open, in a box and in the debug output, and goes on running.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sys/close_request.h"
+#include "shell/dialog/main_dlg_ids.h"
+#include "tests/support/process_tree.h"
+#include "tests/support/runtime_dir.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/x_probe.h"
+#include "tools/classroom-service/classroom_service.h"
+
+namespace bdtest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr auto kWait = std::chrono::seconds(60);
+constexpr unsigned long kPageColour = 0x1E90C8;
+
+// The course page: one colour all over, and a report of its load.
+constexpr const char* kCoursePage = R"HTML(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>课程</title></head>
+<body style="margin:0;background:#1e90c8;height:100vh">
+<script>window.addEventListener('load', function () { fetch('/test/loaded'); });</script>
+</body></html>
+)HTML";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string BinaryFolder() {
+    return std::string(std::getenv("BD_BINARY_DIR")) + "/bin";
+}
+
+// Whether the process has a file of that name mapped.
+bool Maps(pid_t pid, const std::string& file) {
+    return ReadFile("/proc/" + std::to_string(pid) + "/maps").find("/" + file) != std::string::npos;
+}
+
+bool WaitUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+class WebModuleTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x_.Start("1280x800x24"));
+        service_.Handle("/course/begin", [](const classroom::ReceivedRequest&) {
+            classroom::Answer answer;
+            answer.body = kCoursePage;
+            answer.contentType = "text/html; charset=utf-8";
+            return answer;
+        });
+        ASSERT_TRUE(service_.Start());
+        // No apps or crash server: nothing goes over the network before the sign-in.
+        const std::string base = service_.BaseUrl();
+        home_.Write("Service.ini", "[Servers]\nMain=" + base + "\nPasswordLogin=" + base +
+                                       "\nQrLogin=" + base + "\nActivity1=" + base +
+                                       "\nActivity2=" + base +
+                                       "\n[Client]\nAppToken=123456789012345678\n"
+                                       "DigestSalt=Kx7pQ2mZ\n");
+        home_.Write("Configure.ini", "[ConfigInfo]\nDebug=1\n[Settings]\nAuto=0\n");
+    }
+    std::unique_ptr<ChildProcess> Start(const std::string& program) {
+        x_.Drain();
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{program},
+            std::vector<std::string>{
+                "DISPLAY=" + x_.display(), "QT_QPA_PLATFORM=xcb", "BRIGHTDESK_HOME=" + home_.str(),
+                "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()},
+            Output());
+    }
+    std::string Output() const { return home_.str() + "output.txt"; }
+    // The login window, and the connect code typed into it.
+    bool SignInWithCode(pid_t pid) {
+        const auto login = x_.WaitForWindow(pid, kWait);
+        EXPECT_TRUE(login);
+        if (!login) {
+            return false;
+        }
+        EXPECT_EQ(x_.Title(login->id), "登录窗口");
+        x_.Focus(login->id);
+        x_.Type("1234");
+        return service_.WaitForRequests("/apis/loginByCode/login", 1, kWait);
+    }
+    void CloseAndExpectExit(ChildProcess& program) {
+        EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, kWait), bd::sys::CloseResult::Closed);
+        EXPECT_EQ(program.Wait(kWait), std::optional<int>(0));
+    }
+
+    XSession x_;
+    classroom::ClassroomService service_;
+    TempDir home_;
+    TempDir config_;
+    ScopedRuntimeDir runtime_;
+};
+
+TEST_F(WebModuleTest, TheModuleComesAfterTheLoginWindowAndDrawsTheCoursePage) {
+    auto program = Start(BinaryFolder() + "/Brightdesk");
+    const auto login = x_.WaitForWindow(program->pid(), kWait);
+    ASSERT_TRUE(login);
+    EXPECT_EQ(x_.Title(login->id), "登录窗口");
+    // The module follows the login window; libcurl waits for the first transfer.
+    ASSERT_TRUE(WaitUntil([&] { return Maps(program->pid(), "libBrightdeskWeb.so"); }));
+    EXPECT_TRUE(Maps(program->pid(), "libQt6WebEngineCore.so.6"));
+    EXPECT_FALSE(Maps(program->pid(), "libcurl.so.4"));
+
+    x_.Focus(login->id);
+    x_.Type("1234");
+    ASSERT_TRUE(service_.WaitForRequests("/test/loaded", 1, kWait));
+    EXPECT_TRUE(WaitUntil([&] { return x_.Pixel(640, 450) == kPageColour; }))
+        << std::hex << x_.Pixel(640, 450);
+    EXPECT_TRUE(Maps(program->pid(), "libcurl.so.4"));
+    CloseAndExpectExit(*program);
+    // The engine found the GL context it shares before it loaded.
+    EXPECT_EQ(ReadFile(Output()).find("initialized from a plugin"), std::string::npos)
+        << ReadFile(Output());
+}
+
+TEST_F(WebModuleTest, AMissingOrBrokenModuleIsToldWhenAPageOpensAndTheProgramGoesOn) {
+    // The program folder once more, the executable itself copied (it finds its
+    // module beside its own file), the rest linked, the module as each case has it.
+    TempDir folder;
+    for (const auto& entry : fs::directory_iterator(BinaryFolder())) {
+        const std::string name = entry.path().filename().string();
+        if (name == "Brightdesk") {
+            fs::copy_file(entry.path(), folder.path() / name);
+        } else if (name != "libBrightdeskWeb.so") {
+            fs::create_symlink(entry.path(), folder.path() / name);
+        }
+    }
+    const fs::path module = folder.path() / "libBrightdeskWeb.so";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"missing", [] {}},
+        {"not a library", [&] { std::ofstream(module) << "not a shared object\n"; }},
+        {"another library",
+         [&] { fs::copy_file(BinaryFolder() + "/libUiFeatureEffect.so", module); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(module);
+        c.make();
+        fs::remove(Output());
+        auto program = Start((folder.path() / "Brightdesk").string());
+        ASSERT_TRUE(SignInWithCode(program->pid()));
+        // The box instead of the course page; it covers the screen.
+        const auto box = x_.WaitForWindow(program->pid(), kWait);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(x_.Title(box->id), "HintWnd");
+        EXPECT_EQ(program->Wait(0ms), std::nullopt);
+        // Its close button, at the top right of its panel in the middle of the screen.
+        x_.Click(877, 249);
+        EXPECT_TRUE(WaitUntil([&] {
+            const std::vector<unsigned long> shown = x_.Stacking();
+            return std::find(shown.begin(), shown.end(), box->id) == shown.end();
+        }));
+        CloseAndExpectExit(*program);
+        const std::string output = ReadFile(Output());
+        EXPECT_NE(output.find("LoadWebModule() | "), std::string::npos) << output;
+        EXPECT_NE(output.find("CreateContentWnd() | no browser: "), std::string::npos) << output;
+        EXPECT_TRUE(service_.Requests("/course/begin").empty());
+    }
+}
+
+}  // namespace
+}  // namespace bdtest
