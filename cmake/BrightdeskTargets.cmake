@@ -25,8 +25,9 @@ function(bd_target_defaults target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# A shared object of ours resolves everything it uses at link time, so a
-# missing library shows in the build, not when the program loads it. (The
+# A shared object of ours binds the calls of its own functions inside itself
+# (fewer look-ups when it loads), and resolves everything it uses at link time,
+# so a missing library shows in the build, not when the program loads it. (The
 # sanitizers' runtimes live in the executables, so not with them.)
 function(bd_shared_object_defaults target)
   target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)

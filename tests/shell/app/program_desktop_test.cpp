@@ -7,49 +7,28 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/sys/close_request.h"
-#include "shell/dialog/main_dlg_ids.h"
-#include "tests/support/process_tree.h"
+#include "tests/shell/app/program_on_x.h"
 #include "tests/support/quiet_server.h"
-#include "tests/support/runtime_dir.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/x_probe.h"
-#include "tools/classroom-service/classroom_service.h"
 
 namespace bdtest {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kWait = std::chrono::seconds(60);
 const char* const kCaption = "塔维联屏客户端更新";
 
-class ProgramDesktopTest : public testing::Test {
+class ProgramDesktopTest : public ProgramOnX {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(x_.Start("1280x800x24"));
-        ASSERT_TRUE(service_.Start());
-    }
     // Starts the program with `apps` as its apps server.
     std::unique_ptr<ChildProcess> Start(const std::string& apps) {
-        const std::string base = service_.BaseUrl();
-        home_.Write("Service.ini", "[Servers]\nMain=" + base + "\nPasswordLogin=" + base +
-                                       "\nQrLogin=" + base + "\nActivity1=" + base +
-                                       "\nActivity2=" + base + "\nApps=" + apps +
-                                       "\n[Client]\nAppToken=123456789012345678\n"
-                                       "DigestSalt=Kx7pQ2mZ\n");
-        home_.Write("Configure.ini", "[Settings]\nAuto=0\n");
-        x_.Drain();
-        return std::make_unique<ChildProcess>(
-            std::vector<std::string>{std::string(std::getenv("BD_BINARY_DIR")) + "/bin/Brightdesk"},
-            std::vector<std::string>{
-                "DISPLAY=" + x_.display(), "QT_QPA_PLATFORM=xcb", "BRIGHTDESK_HOME=" + home_.str(),
-                "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()});
+        WriteSettings(apps, "[Settings]\nAuto=0\n");
+        return ProgramOnX::Start();
     }
     // The login window, then the update box of the same program above it.
     unsigned long LoginThenBoxOnTop(pid_t pid) {
@@ -83,17 +62,6 @@ protected:
         }
         return false;
     }
-    void CloseAndExpectExit(ChildProcess& program) {
-        EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, std::chrono::seconds(60)),
-                  bd::sys::CloseResult::Closed);
-        EXPECT_EQ(program.Wait(kWait), std::optional<int>(0));
-    }
-
-    XSession x_;
-    classroom::ClassroomService service_;
-    TempDir home_;
-    TempDir config_;
-    ScopedRuntimeDir runtime_;
 };
 
 TEST_F(ProgramDesktopTest, TheLoginWindowComesWhileTheAppsServerHasNotAnswered) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,13 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sys/close_request.h"
-#include "shell/dialog/main_dlg_ids.h"
-#include "tests/support/process_tree.h"
-#include "tests/support/runtime_dir.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/x_probe.h"
-#include "tools/classroom-service/classroom_service.h"
+#include "tests/shell/app/program_on_x.h"
 
 namespace bdtest {
 namespace {
@@ -30,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kWait = std::chrono::seconds(60);
 constexpr unsigned long kPageColour = 0x1E90C8;
 
 // The course page: one colour all over, and a report of its load.
@@ -48,17 +40,13 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-std::string BinaryFolder() {
-    return std::string(std::getenv("BD_BINARY_DIR")) + "/bin";
-}
-
 // Whether the process has a file of that name mapped.
 bool Maps(pid_t pid, const std::string& file) {
     return ReadFile("/proc/" + std::to_string(pid) + "/maps").find("/" + file) != std::string::npos;
 }
 
 bool WaitUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kWait;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) {
             return true;
@@ -68,34 +56,18 @@ bool WaitUntil(const std::function<bool()>& condition) {
     return condition();
 }
 
-class WebModuleTest : public testing::Test {
+class WebModuleTest : public ProgramOnX {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(x_.Start("1280x800x24"));
         service_.Handle("/course/begin", [](const classroom::ReceivedRequest&) {
             classroom::Answer answer;
             answer.body = kCoursePage;
             answer.contentType = "text/html; charset=utf-8";
             return answer;
         });
-        ASSERT_TRUE(service_.Start());
+        ProgramOnX::SetUp();
         // No apps or crash server: nothing goes over the network before the sign-in.
-        const std::string base = service_.BaseUrl();
-        home_.Write("Service.ini", "[Servers]\nMain=" + base + "\nPasswordLogin=" + base +
-                                       "\nQrLogin=" + base + "\nActivity1=" + base +
-                                       "\nActivity2=" + base +
-                                       "\n[Client]\nAppToken=123456789012345678\n"
-                                       "DigestSalt=Kx7pQ2mZ\n");
-        home_.Write("Configure.ini", "[ConfigInfo]\nDebug=1\n[Settings]\nAuto=0\n");
-    }
-    std::unique_ptr<ChildProcess> Start(const std::string& program) {
-        x_.Drain();
-        return std::make_unique<ChildProcess>(
-            std::vector<std::string>{program},
-            std::vector<std::string>{
-                "DISPLAY=" + x_.display(), "QT_QPA_PLATFORM=xcb", "BRIGHTDESK_HOME=" + home_.str(),
-                "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()},
-            Output());
+        WriteSettings({}, "[ConfigInfo]\nDebug=1\n[Settings]\nAuto=0\n");
     }
     std::string Output() const { return home_.str() + "output.txt"; }
     // The login window, and the connect code typed into it.
@@ -110,20 +82,10 @@ protected:
         x_.Type("1234");
         return service_.WaitForRequests("/apis/loginByCode/login", 1, kWait);
     }
-    void CloseAndExpectExit(ChildProcess& program) {
-        EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, kWait), bd::sys::CloseResult::Closed);
-        EXPECT_EQ(program.Wait(kWait), std::optional<int>(0));
-    }
-
-    XSession x_;
-    classroom::ClassroomService service_;
-    TempDir home_;
-    TempDir config_;
-    ScopedRuntimeDir runtime_;
 };
 
 TEST_F(WebModuleTest, TheModuleComesAfterTheLoginWindowAndDrawsTheCoursePage) {
-    auto program = Start(BinaryFolder() + "/Brightdesk");
+    auto program = Start({}, Output());
     const auto login = x_.WaitForWindow(program->pid(), kWait);
     ASSERT_TRUE(login);
     EXPECT_EQ(x_.Title(login->id), "登录窗口");
@@ -148,7 +110,7 @@ TEST_F(WebModuleTest, AMissingOrBrokenModuleIsToldWhenAPageOpensAndTheProgramGoe
     // The program folder once more, the executable itself copied (it finds its
     // module beside its own file), the rest linked, the module as each case has it.
     TempDir folder;
-    for (const auto& entry : fs::directory_iterator(BinaryFolder())) {
+    for (const auto& entry : fs::directory_iterator(ProgramFolder())) {
         const std::string name = entry.path().filename().string();
         if (name == "Brightdesk") {
             fs::copy_file(entry.path(), folder.path() / name);
@@ -165,14 +127,14 @@ TEST_F(WebModuleTest, AMissingOrBrokenModuleIsToldWhenAPageOpensAndTheProgramGoe
         {"missing", [] {}},
         {"not a library", [&] { std::ofstream(module) << "not a shared object\n"; }},
         {"another library",
-         [&] { fs::copy_file(BinaryFolder() + "/libUiFeatureEffect.so", module); }},
+         [&] { fs::copy_file(ProgramFolder() + "/libUiFeatureEffect.so", module); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(module);
         c.make();
         fs::remove(Output());
-        auto program = Start((folder.path() / "Brightdesk").string());
+        auto program = Start((folder.path() / "Brightdesk").string(), Output());
         ASSERT_TRUE(SignInWithCode(program->pid()));
         // The box instead of the course page; it covers the screen.
         const auto box = x_.WaitForWindow(program->pid(), kWait);

@@ -1,0 +1,47 @@
+#include "tests/shell/app/program_on_x.h"
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "platform/sys/close_request.h"
+#include "shell/dialog/main_dlg_ids.h"
+
+namespace bdtest {
+
+std::string ProgramFolder() {
+    return std::string(std::getenv("BD_BINARY_DIR")) + "/bin";
+}
+
+void ProgramOnX::SetUp() {
+    ASSERT_TRUE(x_.Start("1280x800x24"));
+    ASSERT_TRUE(service_.Start());
+}
+
+void ProgramOnX::WriteSettings(const std::string& apps, const std::string& configure) {
+    const std::string base = service_.BaseUrl();
+    home_.Write("Service.ini", "[Servers]\nMain=" + base + "\nPasswordLogin=" + base +
+                                   "\nQrLogin=" + base + "\nActivity1=" + base + "\nActivity2=" +
+                                   base + (apps.empty() ? std::string() : "\nApps=" + apps) +
+                                   "\n[Client]\nAppToken=123456789012345678\n"
+                                   "DigestSalt=Kx7pQ2mZ\n");
+    home_.Write("Configure.ini", configure);
+}
+
+std::unique_ptr<ChildProcess> ProgramOnX::Start(const std::string& program,
+                                                const std::string& output) {
+    x_.Drain();
+    return std::make_unique<ChildProcess>(
+        std::vector<std::string>{program.empty() ? ProgramFolder() + "/Brightdesk" : program},
+        std::vector<std::string>{
+            "DISPLAY=" + x_.display(), "QT_QPA_PLATFORM=xcb", "BRIGHTDESK_HOME=" + home_.str(),
+            "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()},
+        output);
+}
+
+void ProgramOnX::CloseAndExpectExit(ChildProcess& program) {
+    EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, kWait), bd::sys::CloseResult::Closed);
+    EXPECT_EQ(program.Wait(kWait), std::optional<int>(0));
+}
+
+}  // namespace bdtest
