@@ -284,7 +284,7 @@ TEST_F(BrowserWebTest, AScriptFromAWorkerRunsThePageFunction) {
     worker.join();
     ASSERT_TRUE(WaitUntil([&] { return !service.Requests("/page-call").empty(); }));
     EXPECT_EQ(service.Requests("/page-call")[0].Param("fn"), "prepareAddVote");
-    EXPECT_TRUE(WaitTitle(browser, QStringLiteral("prepareAddVote")));
+    EXPECT_TRUE(WaitTitle(browser, QStringLiteral("投票"))) << "the page shows its vote";
 
     // Once the main browser is gone nothing runs and nothing breaks.
     delete browser;

@@ -228,6 +228,14 @@ void ClassroomService::Wait(std::chrono::milliseconds delay) {
 }
 
 Answer ClassroomService::Dispatch(const ReceivedRequest& request) {
+    std::function<void(const ReceivedRequest&)> observer;
+    {
+        std::lock_guard lock(mutex_);
+        observer = observer_;
+    }
+    if (observer) {
+        observer(request);
+    }
     EndpointHandler handler;
     {
         std::lock_guard lock(mutex_);
@@ -260,6 +268,11 @@ bool ClassroomService::Mount(const std::string& prefix, const std::string& folde
     }
     mounts_.emplace_back(prefix, folder);
     return true;
+}
+
+void ClassroomService::SetRequestObserver(std::function<void(const ReceivedRequest&)> observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
 }
 
 void ClassroomService::Queue(const std::string& path, Answer answer) {

@@ -108,6 +108,9 @@ public:
     // Requests received so far, of one path or of all ("").
     std::vector<ReceivedRequest> Requests(const std::string& path = {}) const;
     void ClearRequests();
+    // Called with every request as it arrives, before it is answered (on the
+    // service's threads).
+    void SetRequestObserver(std::function<void(const ReceivedRequest&)> observer);
     // Waits until `count` requests of a path have arrived; false on time-out.
     bool WaitForRequests(const std::string& path, size_t count,
                          std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
@@ -132,6 +135,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     bool stopping_ = false;
+    std::function<void(const ReceivedRequest&)> observer_;
     std::map<std::string, EndpointHandler> handlers_;
     std::map<std::string, std::deque<Answer>> queued_;
     std::vector<ReceivedRequest> requests_;
