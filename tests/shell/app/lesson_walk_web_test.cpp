@@ -1,10 +1,10 @@
 // The demo's lesson walked end to end in the whole program, with its real
 // windows and browser against the local classroom service: the connect code
-// typed into the login window, "进入班级" clicked on the course page, two
-// activities started from the toolbar and the class ended through the
-// toolbar's close. Every key and click goes to the windows as input does, at
-// the place of the control on screen; what counts is what the service got and
-// what the course page shows.
+// typed into the login window (or the account, then a course of the list and
+// its class), "进入班级" clicked on the course page, two activities started
+// from the toolbar and the class ended through the toolbar's close. Every key
+// and click goes to the windows as input does, at the place of the control on
+// screen; what counts is what the service got and what the course page shows.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -80,6 +80,13 @@ bool ClickControl(bd::skin::WindowImplBase& window, const char* name) {
     return true;
 }
 
+// Types the text into the window's focused control, key by key.
+void Type(QWidget& window, const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) {
+        QTest::keyClick(window.windowHandle(), *c);
+    }
+}
+
 // Runs a script in the page and waits for its value.
 QVariant PageValue(bd::web::Browser* browser, const QString& script) {
     QVariant value;
@@ -113,6 +120,31 @@ QRect ElementBox(bd::web::Browser* browser, const char* id) {
     return box;
 }
 
+// Clicks an element of the page once the page has its view's size and has
+// drawn a frame with it, as a click on a page that is still being laid out may
+// never reach it.
+bool ClickElement(bd::web::Browser* page, const char* id) {
+    const bool settled = WaitUntil(
+        [&] {
+            return PageValue(page, QStringLiteral("window.innerWidth + 'x' + window.innerHeight"))
+                       .toString() ==
+                   QStringLiteral("%1x%2").arg(page->width()).arg(page->height());
+        },
+        kWait);
+    PageValue(page,
+              QStringLiteral("window.drawn = false; requestAnimationFrame(function () {"
+                             " requestAnimationFrame(function () { window.drawn = true; }); })"));
+    const bool drawn =
+        WaitUntil([&] { return PageValue(page, QStringLiteral("window.drawn")).toBool(); }, kWait);
+    const QRect box = ElementBox(page, id);
+    if (!settled || !drawn || box.isEmpty()) {
+        ADD_FAILURE() << id << " not shown on the page";
+        return false;
+    }
+    ClickAt(page->focusProxy() != nullptr ? page->focusProxy() : page, box.center());
+    return true;
+}
+
 // The activity the course page shows ("" while none).
 QString ShownActivity(bd::web::Browser* browser) {
     return PageValue(browser, QStringLiteral("document.getElementById('panel').hidden ? '' :"
@@ -140,16 +172,58 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return ShownActivity(page) == shown; }, kWait)) << button;
     }
 
+    enum class SignIn { ConnectCode, Account };
+
+    // The whole program from its start to its end after the lesson.
+    void RunLesson(SignIn signIn) {
+        CCefBrowserApp browser;
+        AppOptions options;
+        options.browserApp = &browser;
+        options.dialogServices = Services;
+        options.onDialogCreated = [this, signIn](CKestrelroomDlg& dialog) {
+            QTimer::singleShot(0, [this, signIn, &dialog] {
+                Walk(signIn);
+                if (HasFailure()) {
+                    dialog.Post(bd::app::WM_CLOSE);  // the program ends all the same
+                }
+            });
+        };
+        CKestrelroomApp app(std::move(options));
+        EXPECT_FALSE(app.InitInstance({"Brightdesk"}));
+        app.ExitInstance();
+    }
+    // What the service got of the lesson in 数学 · 一班.
+    void ExpectTheLessonOfTheFirstCourse() const {
+        const auto begin = service_.Requests("/course/begin");
+        ASSERT_EQ(begin.size(), 1u);
+        EXPECT_EQ(begin[0].target, "/course/begin?courseId=11&classId=22");
+        EXPECT_EQ(PageCalls(),
+                  (std::vector<std::string>{"prepareAddVote", "addSignActivityGesture"}));
+        const auto end = service_.Requests("/classroom/endClassTheme");
+        ASSERT_EQ(end.size(), 1u);
+        EXPECT_EQ(end[0].target,
+                  "/classroom/endClassTheme?courseId=11&classId=22&ctId=&screenType=0"
+                  "&version=3.8.1&close=1");
+        EXPECT_EQ(service_.Get("classEnd.count"), "1");
+    }
+
     // The lesson, run inside the program's modal run.
-    void Walk() {
+    void Walk(SignIn signIn) {
         auto* login = WaitForWindow<bd::skin::WindowImplBase>(
             "login window", [](auto& w) { return w.windowTitle() == QStringLiteral("登录窗口"); });
         ASSERT_NE(login, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(login, kWait));
-        // The window opens on the connect-code entry: a click in its first box, then the code.
-        ASSERT_TRUE(ClickControl(*login, "firstNum"));
-        for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
-            QTest::keyClick(login->windowHandle(), key);
+        if (signIn == SignIn::ConnectCode) {
+            // The window opens on the connect-code entry: a click in its first box, the code.
+            ASSERT_TRUE(ClickControl(*login, "firstNum"));
+            Type(*login, "1234");
+        } else {
+            ASSERT_TRUE(ClickControl(*login, "BackToLoginUIBtn"));
+            ASSERT_TRUE(ClickControl(*login, "userName"));
+            Type(*login, "teacher");
+            ASSERT_TRUE(ClickControl(*login, "userPsw"));
+            Type(*login, "teacher");
+            ASSERT_TRUE(ClickControl(*login, "userLogin"));
         }
 
         auto* course = WaitForWindow<CFloatFrameWnd>(
@@ -157,20 +231,18 @@ protected:
         ASSERT_NE(course, nullptr);
         auto* page = course->findChild<bd::web::Browser*>();
         ASSERT_NE(page, nullptr);
-        // Clicks wait for the window's last move: the page has its final size.
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                return course->isMaximized() &&
-                       PageValue(page,
-                                 QStringLiteral("window.innerWidth + 'x' + window.innerHeight"))
-                               .toString() ==
-                           QStringLiteral("%1x%2").arg(page->width()).arg(page->height());
-            },
-            kWait))
-            << "the course page never settled";
-        const QRect enter = ElementBox(page, "enter-class");
-        ASSERT_FALSE(enter.isEmpty()) << "no 进入班级 on the course page";
-        ClickAt(page->focusProxy() != nullptr ? page->focusProxy() : page, enter.center());
+        ASSERT_TRUE(WaitUntil([&] { return course->isMaximized(); }, kWait));
+        if (signIn == SignIn::Account) {
+            // The course page starts on the course list: a course, then its class.
+            ASSERT_TRUE(ClickElement(page, "course"));
+            ASSERT_TRUE(WaitUntil(
+                [&] { return page->url().path() == QStringLiteral("/classroomActive/teachList"); },
+                kWait));
+            ASSERT_TRUE(ClickElement(page, "begin-class"));
+            ASSERT_TRUE(WaitUntil(
+                [&] { return page->url().path() == QStringLiteral("/course/begin"); }, kWait));
+        }
+        ASSERT_TRUE(ClickElement(page, "enter-class"));
 
         auto* toolbar = WaitForWindow<CFloatFrameWnd>(
             "toolbar", [](auto& w) { return w.PageId() == static_cast<int>(WM_OPEN_TOOLBAR); });
@@ -197,35 +269,23 @@ protected:
 };
 
 TEST_F(LessonWalkWebTest, ConnectCodeEnterTheClassTwoActivitiesAndTheClassEnd) {
-    CCefBrowserApp browser;
-    AppOptions options;
-    options.browserApp = &browser;
-    options.dialogServices = Services;
-    options.onDialogCreated = [this](CKestrelroomDlg& dialog) {
-        QTimer::singleShot(0, [this, &dialog] {
-            Walk();
-            if (HasFailure()) {
-                dialog.Post(bd::app::WM_CLOSE);  // the program ends all the same
-            }
-        });
-    };
-    CKestrelroomApp app(std::move(options));
-    EXPECT_FALSE(app.InitInstance({"Brightdesk"}));
-    app.ExitInstance();
-
+    RunLesson(SignIn::ConnectCode);
     const auto code = service_.Requests("/apis/loginByCode/login");
     ASSERT_EQ(code.size(), 1u);
     EXPECT_EQ(code[0].Param("connectCode"), "1234");
-    const auto begin = service_.Requests("/course/begin");
-    ASSERT_EQ(begin.size(), 1u);
-    EXPECT_EQ(begin[0].target, "/course/begin?courseId=11&classId=22");
-    EXPECT_EQ(PageCalls(), (std::vector<std::string>{"prepareAddVote", "addSignActivityGesture"}));
-    const auto end = service_.Requests("/classroom/endClassTheme");
-    ASSERT_EQ(end.size(), 1u);
-    EXPECT_EQ(end[0].target,
-              "/classroom/endClassTheme?courseId=11&classId=22&ctId=&screenType=0&version=3.8.1"
-              "&close=1");
-    EXPECT_EQ(service_.Get("classEnd.count"), "1");
+    ExpectTheLessonOfTheFirstCourse();
+}
+
+TEST_F(LessonWalkWebTest, AccountThenACourseOfTheListItsClassAndTheSameLesson) {
+    RunLesson(SignIn::Account);
+    const auto login = service_.Requests("/api/login");
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_EQ(login[0].Param("name"), "teacher");
+    EXPECT_EQ(service_.Requests("/course/getTeachCourse").size(), 1u);
+    const auto list = service_.Requests("/classroomActive/teachList");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Param("courseId"), "11");
+    ExpectTheLessonOfTheFirstCourse();
 }
 
 }  // namespace
