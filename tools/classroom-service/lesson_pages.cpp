@@ -186,9 +186,10 @@ void RegisterLessonPages(ClassroomService& service) {
                    [](const ReceivedRequest&) { return Html(CourseList()); });
     // A course's start page moves on to its activity list at once.
     service.Handle("/classroom/teaIndex", [](const ReceivedRequest& request) {
-        return Html(Page("课堂", "<p>正在打开课程……</p>",
-                         "location.replace('/classroomActive/teachList?" +
-                             ScriptString(RawQuery(request)) + "');"));
+        return Html(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>课堂</title>"
+            "<script>location.replace('/classroomActive/teachList?" +
+            ScriptString(RawQuery(request)) + "');</script></head><body></body></html>");
     });
     service.Handle("/classroomActive/teachList",
                    [](const ReceivedRequest& request) { return Html(ActivityList(request)); });
