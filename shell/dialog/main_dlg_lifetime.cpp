@@ -67,8 +67,10 @@ CKestrelroomDlg::CKestrelroomDlg(std::wstring launchArgument, QWidget* companion
 }
 
 CKestrelroomDlg::~CKestrelroomDlg() {
+    // Every worker reports to this dialog: each ends (its request called off)
+    // before anything of it goes.
     StopQRCodeListen();
-    qrWake_.notify_all();
+    workers_.CancelAll();
     if (qrThread_.joinable()) {
         qrThread_.join();
     }
@@ -126,6 +128,9 @@ bool CKestrelroomDlg::OnInitDialog() {
 }
 
 CKestrelroomDlg::LRESULT CKestrelroomDlg::OnCloseDlg() {
+    // The workers' requests end while the windows close; the end joins them.
+    StopQRCodeListen();
+    workers_.CancelAll();
     CloseClassWindows(false);
     if (services_.stopUpdate) {
         services_.stopUpdate();
@@ -138,6 +143,10 @@ CKestrelroomDlg::LRESULT CKestrelroomDlg::OnCloseDlg() {
     }
     modal_.End(0);
     return 0;
+}
+
+bool CKestrelroomDlg::StartWorker(std::function<void()> work) {
+    return workers_.Start(std::move(work));
 }
 
 void CKestrelroomDlg::SetLoginResult(std::string text) {

@@ -31,7 +31,7 @@ void CKestrelroomDlg::StartQRCodeListen(int flag) {
         qrWake_.notify_all();
         qrThread_.join();
     }
-    qrStop_ = false;
+    qrStop_.Reset();
     qrEnded_ = false;
     try {
         qrThread_ = std::thread([this, flag] { QRCodeThreadProc(flag); });
@@ -42,12 +42,15 @@ void CKestrelroomDlg::StartQRCodeListen(int flag) {
 }
 
 void CKestrelroomDlg::StopQRCodeListen() {
-    qrStop_.exchange(true);
+    qrStop_.Cancel();
     qrWake_.notify_all();
 }
 
 void CKestrelroomDlg::QRCodeThreadProc(int flag) {
-    DoRunGetQRCodeData(flag);
+    {
+        TransferCancelScope scope(qrStop_);
+        DoRunGetQRCodeData(flag);
+    }
     qrEnded_ = true;
 }
 
@@ -63,6 +66,9 @@ bool CKestrelroomDlg::DoRunGetQRCodeData(int flag) {
         return false;
     };
     if (!server.GetQRCodeContent(L"联屏客户端登陆确认", ClientIdText(), content, error)) {
+        if (qrStop_.Cancelled()) {
+            return false;  // stopped: the request was called off, nothing failed
+        }
         if (!error.empty()) {
             bd::sys::DebugPrintf("DoRunGetQRCodeData Error : %s \r\n", WideToUtf8(error).c_str());
         }
@@ -90,11 +96,11 @@ bool CKestrelroomDlg::WaitBetweenPolls() {
     std::unique_lock lock(qrWaitMutex_);
     for (int i = 0; i < 30; ++i) {
         if (qrWake_.wait_for(lock, std::chrono::milliseconds(100),
-                             [this] { return qrStop_.load(); })) {
+                             [this] { return qrStop_.Cancelled(); })) {
             return false;
         }
     }
-    return !qrStop_.load();
+    return !qrStop_.Cancelled();
 }
 
 bool CKestrelroomDlg::QRCodeStatusListen(QRCodeContentInfo content) {
@@ -103,12 +109,12 @@ bool CKestrelroomDlg::QRCodeStatusListen(QRCodeContentInfo content) {
     std::wstring headImagePath;
     const std::string clientId = ClientIdText();
     for (;;) {
-        if (qrStop_.load()) {
+        if (qrStop_.Cancelled()) {
             return true;
         }
         QRCodeStatusInfo status;
         std::wstring error;
-        if (qrStop_.load()) {
+        if (qrStop_.Cancelled()) {
             return true;
         }
         if (!server.GetQRCodeStatus(content.qrId, content.enc, clientId, status, error)) {
@@ -116,10 +122,10 @@ bool CKestrelroomDlg::QRCodeStatusListen(QRCodeContentInfo content) {
                                  WideToUtf8(error).c_str());
             std::unique_lock lock(qrWaitMutex_);
             qrWake_.wait_for(lock, std::chrono::milliseconds(50),
-                             [this] { return qrStop_.load(); });
+                             [this] { return qrStop_.Cancelled(); });
             continue;
         }
-        if (qrStop_.load()) {
+        if (qrStop_.Cancelled()) {
             return true;
         }
         if (status.state == 3 && headImagePath.empty()) {
@@ -137,7 +143,7 @@ bool CKestrelroomDlg::QRCodeStatusListen(QRCodeContentInfo content) {
                     bd::sys::DebugPrintf("func:[QRCodeStatusListen],url:[%s],头像下载失败\r\n",
                                          status.photoUrl.c_str());
                 }
-                if (qrStop_.load()) {
+                if (qrStop_.Cancelled()) {
                     return true;
                 }
             }
