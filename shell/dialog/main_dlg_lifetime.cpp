@@ -75,6 +75,8 @@ CKestrelroomDlg::~CKestrelroomDlg() {
         qrThread_.join();
     }
     workers_.JoinAll();
+    // The link's send workers too: those still blocked on a device are cut.
+    CTeacherCmdLink::EndAllWorkers();
     if (tray_) {
         tray_->Remove();
     }

@@ -306,6 +306,24 @@ TEST_F(LinkNetTest, LinkCanGoWhileAWorkerIsStillSending) {
     EXPECT_EQ(Count(debug_.text(), "sendata json success!"), 1u);
 }
 
+TEST_F(LinkNetTest, TheEndOfTheProgramsUseCutsAWorkerStillSendingAndJoinsIt) {
+    StalledDevice stalled;
+    ASSERT_GT(stalled.filler, 0u);
+    auto link = std::make_unique<CTeacherCmdLink>(Options(100ms));
+    link->AddClient(stalled.fd, {1, L"", L""});
+    link->SetShareText(kStallingText);
+    EXPECT_EQ(link->TeacherSendCMDInfo({stalled.fd}, 4), 0);
+    link.reset();
+    // Returns once the worker has been joined: none is left running.
+    CTeacherCmdLink::EndAllWorkers();
+    EXPECT_TRUE(CTeacherCmdLink::WaitForAllWorkers(0ms));
+    // The device sees the connection end with the frame cut short.
+    stalled.device.StartReading();
+    ASSERT_TRUE(stalled.device.WaitForAllClosed(kWait));
+    EXPECT_LT(stalled.device.Bytes().size(), stalled.filler + kStallingFrame.size());
+    EXPECT_EQ(Count(debug_.text(), "sendata json success!"), 0u);
+}
+
 TEST_F(LinkNetTest, TwoFramesToOneDeviceArriveWhole) {
     FakeDevice device({.receiveBuffer = 16384, .readChunk = 16384});
     int fd = bdtest::ConnectTo(device, 16384);
