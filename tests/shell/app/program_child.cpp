@@ -27,6 +27,10 @@ ProgramChild::ProgramChild(const std::vector<std::string>& arguments,
     for (char** e = environ; *e != nullptr; ++e) {
         env.emplace_back(*e);
     }
+    // A sanitizer build of the program reports what the libraries below it
+    // keep until its end; our own leaks still count.
+    env.push_back("LSAN_OPTIONS=suppressions=" + std::string(std::getenv("BD_SOURCE_DIR")) +
+                  "/tests/support/lsan_suppressions.txt");
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (auto& e : env) {
