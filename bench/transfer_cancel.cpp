@@ -1,6 +1,7 @@
 // How soon a worker's web request ends once its thread's flag is set, against
 // a server that takes the request and never answers (the request's own limit
-// is 20 s). Prints the time from setting the flag to the request's return.
+// is 20 s). The flag is set at moments spread over the first 0.4 s of the
+// wait. Prints the time from setting the flag to the request's return.
 //
 // Usage: transfer_cancel [--rounds N]
 #include <algorithm>
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
             worker.join();
             return 1;
         }
+        // At some moment of the wait, not just after the request went out.
+        std::this_thread::sleep_for(std::chrono::milliseconds(i * 37 % 400));
         const auto set = Clock::now();
         cancel.Cancel();
         worker.join();
