@@ -7,35 +7,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/bench_args.h"
 #include "common/curl_policy.h"
 #include "common/server_interface.h"
 #include "common/transfer_cancel.h"
 #include "tests/support/silent_peer.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-int IntArg(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], name) == 0) {
-            return std::atoi(argv[i + 1]);
-        }
-    }
-    return fallback;
-}
-
-}  // namespace
+using bench::Clock;
+using bench::IntArg;
+using bench::Milliseconds;
 
 int main(int argc, char** argv) {
     const int rounds = IntArg(argc, argv, "--rounds", 20);

@@ -58,8 +58,16 @@ protected:
         return text.str();
     }
 
+    // Points one server of the settings at a server that never answers.
+    void Silence(std::string ServiceSettings::*server) {
+        ServiceSettings settings = SettingsFor(service_.BaseUrl());
+        settings.*server = silent_.BaseUrl();
+        SetServiceSettings(settings);
+    }
+
     CurlGlobalScope curl_;
     classroom::ClassroomService service_;
+    SilentPeer silent_;
 };
 
 struct AccountCase {
@@ -233,17 +241,14 @@ TEST_F(SignInTest, ANewQRStartCallsOffTheOldWorkersPollAndJoinsItFirst) {
 }
 
 TEST_F(SignInTest, AStopDuringTheCodeFetchEndsItWithoutAFailureView) {
-    SilentPeer silent;
-    ServiceSettings settings = SettingsFor(service_.BaseUrl());
-    settings.qrLoginServer = silent.BaseUrl();
-    SetServiceSettings(settings);
+    Silence(&ServiceSettings::qrLoginServer);
     MakeDialog();
     dialog_->ShowLoginWindow(false);
     RecordingLoginFrame* login = Login();
     dialog_->StartQRCodeListen(1);
-    ASSERT_TRUE(silent.WaitForRequest("/api/qrlogincontent", std::chrono::seconds(10)));
+    ASSERT_TRUE(silent_.WaitForRequest("/api/qrlogincontent", std::chrono::seconds(10)));
     dialog_->StopQRCodeListen();
-    EXPECT_TRUE(silent.WaitForClosed("/api/qrlogincontent", std::chrono::seconds(10)));
+    EXPECT_TRUE(silent_.WaitForClosed("/api/qrlogincontent", std::chrono::seconds(10)));
     EXPECT_TRUE(Eventually([&] { return dialog_->qrWorkerEnded(); }));
     // Stopped is not failed: the window keeps its view.
     for (const auto& posted : login->Posted()) {
@@ -253,10 +258,7 @@ TEST_F(SignInTest, AStopDuringTheCodeFetchEndsItWithoutAFailureView) {
 }
 
 TEST_F(SignInTest, TheDialogsEndCallsOffASignInWorkerAndWaitsForIt) {
-    SilentPeer silent;
-    ServiceSettings settings = SettingsFor(service_.BaseUrl());
-    settings.mainServer = silent.BaseUrl();
-    SetServiceSettings(settings);
+    Silence(&ServiceSettings::mainServer);
     MakeDialog();
     std::atomic<int> result{0};
     std::atomic<bool> calledOff{false};
@@ -264,13 +266,13 @@ TEST_F(SignInTest, TheDialogsEndCallsOffASignInWorkerAndWaitsForIt) {
         result = CServerInterface::GetInstance().LoginByConnectCode(L"1234");
         calledOff = TransferCalledOff();
     }));
-    ASSERT_TRUE(silent.WaitForRequest("/apis/loginByCode/login", std::chrono::seconds(10)));
+    ASSERT_TRUE(silent_.WaitForRequest("/apis/loginByCode/login", std::chrono::seconds(10)));
     dialog_.reset();
     // The worker had ended before the dialog went: its sign-in called off,
     // not run into the request's time limit.
     EXPECT_EQ(result.load(), -1);
     EXPECT_TRUE(calledOff.load());
-    EXPECT_TRUE(silent.WaitForClosed("/apis/loginByCode/login", std::chrono::seconds(10)));
+    EXPECT_TRUE(silent_.WaitForClosed("/apis/loginByCode/login", std::chrono::seconds(10)));
 }
 
 TEST_F(SignInTest, NoLoginWindowNoQRWorker) {
