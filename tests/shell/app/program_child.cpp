@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 extern char** environ;
@@ -23,15 +24,25 @@ std::string ProgramPath() {
 
 ProgramChild::ProgramChild(const std::vector<std::string>& arguments,
                            const std::vector<std::string>& extraEnv, const std::string& errorFile) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        env.emplace_back(*e);
-    }
     // A sanitizer build of the program reports what the libraries below it
     // keep until its end; our own leaks still count.
-    env.push_back("LSAN_OPTIONS=suppressions=" + std::string(std::getenv("BD_SOURCE_DIR")) +
-                  "/tests/support/lsan_suppressions.txt");
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<std::string> own{
+        "LSAN_OPTIONS=suppressions=" + std::string(std::getenv("BD_SOURCE_DIR")) +
+        "/tests/support/lsan_suppressions.txt"};
+    own.insert(own.end(), extraEnv.begin(), extraEnv.end());
+    // Ours replace the test's own values (a DISPLAY of the desktop, say).
+    auto ours = [&own](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(own.begin(), own.end(),
+                           [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+    };
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (!ours(*e)) {
+            env.emplace_back(*e);
+        }
+    }
+    env.insert(env.end(), own.begin(), own.end());
     std::vector<char*> envp;
     for (auto& e : env) {
         envp.push_back(e.data());
