@@ -118,6 +118,9 @@ bool CKestrelroomDlg::QRCodeStatusListen(QRCodeContentInfo content) {
             return true;
         }
         if (!server.GetQRCodeStatus(content.qrId, content.enc, clientId, status, error)) {
+            if (qrStop_.Cancelled()) {
+                return true;  // called off, not failed
+            }
             bd::sys::DebugPrintf("func:[QRCodeStatusListen],err:[%s],二维码状态监听,访问失败\r\n",
                                  WideToUtf8(error).c_str());
             std::unique_lock lock(qrWaitMutex_);
@@ -139,7 +142,7 @@ bool CKestrelroomDlg::QRCodeStatusListen(QRCodeContentInfo content) {
                 const std::string path = folder + "/head.png";
                 if (server.DownloadFile(status.photoUrl, path) == 0) {
                     headImagePath = Utf8ToWide(path);
-                } else {
+                } else if (!qrStop_.Cancelled()) {
                     bd::sys::DebugPrintf("func:[QRCodeStatusListen],url:[%s],头像下载失败\r\n",
                                          status.photoUrl.c_str());
                 }
