@@ -25,6 +25,8 @@ inline constexpr const wchar_t* kUpdateAskInstall = L"下载完成， 是否现�
 inline constexpr const wchar_t* kUpdateSizeUnknown = L"获取更新包大小失败";
 inline constexpr const wchar_t* kUpdatePackageRejected =
     L"更新包未通过签名校验，已删除。请稍后重新检查更新。";
+inline constexpr const wchar_t* kUpdateInstallerCannotStart =
+    L"安装程序无法启动，更新包已保留。请稍后重试。";
 
 // The apk-info query's path and query on the apps server ([Servers] Apps).
 inline constexpr const char* kApkInfoPath = "/apis/apk/apkInfos.jspx?apkid=tarnwickhallZip";

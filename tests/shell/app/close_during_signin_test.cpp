@@ -1,12 +1,13 @@
-// Closing the real program on an X server while a sign-in waits on a server
-// that never answers, for each way of signing in and each way of closing:
-// the program ends soon and cleanly, well before the request's own 20-second
-// limit, and the server sees the program itself let go of the connection.
-// The teacher's input is real X input; the positions are the login window's
-// layout at 96 dpi.
+// Closing the real program on the private X desktop while a sign-in waits on
+// a server that never answers, for each way of signing in and each way of
+// closing: the program ends soon and cleanly, well before the request's own
+// 20-second limit, and the server sees the program itself let go of the
+// connection. The teacher's input is real X input; the positions are the
+// login window's layout at 96 dpi.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,11 +17,11 @@
 
 #include "platform/sys/close_request.h"
 #include "shell/dialog/main_dlg_ids.h"
-#include "tests/shell/app/program_child.h"
+#include "tests/support/child_program.h"
 #include "tests/support/runtime_dir.h"
 #include "tests/support/silent_peer.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/x_session.h"
+#include "tests/support/x_desktop.h"
 #include "tools/classroom-service/classroom_service.h"
 
 namespace bdtest {
@@ -68,7 +69,6 @@ SignInServer ServerOf(Kind kind) {
 class CloseDuringSignIn : public testing::TestWithParam<SignInCase> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(x_.ok()) << "no Xvfb";
         ASSERT_GT(silent_.port(), 0);
         ASSERT_TRUE(service_.Start());
         const SignInServer server = ServerOf(GetParam().kind);
@@ -82,28 +82,28 @@ protected:
         ini += "[Client]\nAppToken=123456789012345678\nDigestSalt=Kx7pQ2mZ\n";
         home_.Write("Service.ini", ini);
         home_.Write("Configure.ini", "[ConfigInfo]\nDebug=1\n");
-        env_ = {"BRIGHTDESK_HOME=" + home_.str(), "DISPLAY=" + x_.name(), "QT_QPA_PLATFORM=xcb",
+        env_ = {"BRIGHTDESK_HOME=" + home_.str(), "DISPLAY=" + TestDisplay(), "QT_QPA_PLATFORM=xcb",
                 "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()};
     }
 
     // What the teacher does to start the sign-in of this kind.
-    void StartSignIn(XSession::Window login) {
+    void StartSignIn(XWindowId login) {
         switch (GetParam().kind) {
             case Kind::ConnectCode:
-                ASSERT_TRUE(x_.Click(login, kFirstCodeBox.x, kFirstCodeBox.y));
-                ASSERT_TRUE(x_.Type(login, "1234"));
+                ASSERT_TRUE(peer_.Click(login, kFirstCodeBox.x, kFirstCodeBox.y));
+                peer_.Type(login, "1234");
                 break;
             case Kind::QRCode:
                 // The account view fetches the QR code at once.
-                ASSERT_TRUE(x_.Click(login, kAccountViewButton.x, kAccountViewButton.y));
+                ASSERT_TRUE(peer_.Click(login, kAccountViewButton.x, kAccountViewButton.y));
                 break;
             case Kind::Account:
-                ASSERT_TRUE(x_.Click(login, kAccountViewButton.x, kAccountViewButton.y));
+                ASSERT_TRUE(peer_.Click(login, kAccountViewButton.x, kAccountViewButton.y));
                 ASSERT_TRUE(service_.WaitForRequests("/api/qrlogincontent", 1, 60s));
-                ASSERT_TRUE(x_.Click(login, kUserName.x, kUserName.y));
-                ASSERT_TRUE(x_.Type(login, "teacher"));
-                ASSERT_TRUE(x_.Click(login, kPassword.x, kPassword.y));
-                ASSERT_TRUE(x_.Type(login, "secret\n"));
+                ASSERT_TRUE(peer_.Click(login, kUserName.x, kUserName.y));
+                peer_.Type(login, "teacher");
+                ASSERT_TRUE(peer_.Click(login, kPassword.x, kPassword.y));
+                peer_.Type(login, "secret\n");
                 break;
         }
     }
@@ -123,7 +123,7 @@ protected:
         return false;
     }
 
-    XSession x_;
+    XPeer peer_;
     SilentPeer silent_;
     classroom::ClassroomService service_;
     TempDir home_;
@@ -134,9 +134,10 @@ protected:
 
 TEST_P(CloseDuringSignIn, TheProgramEndsSoonAndLetsGoOfTheRequest) {
     const SignInServer server = ServerOf(GetParam().kind);
-    ProgramChild program({}, env_, home_.str() + "stderr.txt");
-    ASSERT_GT(program.pid(), 0);
-    const XSession::Window login = x_.WaitForWindow("登录窗口", 60s);
+    ChildProgram program(std::string(std::getenv("BD_BINARY_DIR")) + "/bin/Brightdesk", {}, env_,
+                         home_.str() + "stderr.txt");
+    ASSERT_TRUE(program.started());
+    const XWindowId login = peer_.WaitForWindow("登录窗口", 60s);
     ASSERT_NE(login, 0u) << ErrorOutput();
     StartSignIn(login);
     ASSERT_TRUE(silent_.WaitForRequest(server.path, 60s)) << ErrorOutput();
@@ -144,7 +145,7 @@ TEST_P(CloseDuringSignIn, TheProgramEndsSoonAndLetsGoOfTheRequest) {
     if (GetParam().closing == Closing::CloseRequest) {
         EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, 30s), bd::sys::CloseResult::Closed);
     } else {
-        ASSERT_TRUE(x_.AskToClose(login));
+        ASSERT_TRUE(peer_.AskToClose(login));
     }
     // The request would hold a worker for 20 s: the close calls it off instead.
     EXPECT_TRUE(silent_.WaitForClosed(server.path, 10s));

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -13,13 +15,17 @@
 
 #include "platform/sys/close_request.h"
 #include "shell/dialog/main_dlg_ids.h"
-#include "tests/shell/app/program_child.h"
+#include "tests/support/child_program.h"
 #include "tests/support/runtime_dir.h"
 #include "tests/support/temp_dir.h"
 #include "tools/classroom-service/classroom_service.h"
 
 namespace bdtest {
 namespace {
+
+std::string ProgramPath() {
+    return std::string(std::getenv("BD_BINARY_DIR")) + "/bin/Brightdesk";
+}
 
 class ProgramTest : public testing::Test {
 protected:
@@ -60,11 +66,11 @@ protected:
 };
 
 TEST_F(ProgramTest, OneInstanceRunsAndTheCloseRequestEndsIt) {
-    ProgramChild first({}, env_);
+    ChildProgram first(ProgramPath(), {}, env_);
     ASSERT_GT(first.pid(), 0);
     ASSERT_TRUE(WaitForListener());
     // A second start ends at once, and the first goes on.
-    ProgramChild second({}, env_);
+    ChildProgram second(ProgramPath(), {}, env_);
     EXPECT_EQ(second.Wait(std::chrono::seconds(30)), std::optional<int>(0));
     EXPECT_EQ(first.Wait(std::chrono::milliseconds(0)), std::nullopt);
     // The start applied [Settings] Auto (1 by default): the autostart entry is there.
@@ -79,7 +85,8 @@ TEST_F(ProgramTest, OneInstanceRunsAndTheCloseRequestEndsIt) {
 
 TEST_F(ProgramTest, TheLaunchAccountPrefillsTheLoginAndLeavesTheCommandLine) {
     home_.Write("Configure.ini", "[ConfigInfo]\nThirdScreenMode=1\n");
-    ProgramChild program({R"({"userName":"teacher","psw":"s3cret-word","fid":"42"})"}, env_);
+    ChildProgram program(ProgramPath(),
+                         {R"({"userName":"teacher","psw":"s3cret-word","fid":"42"})"}, env_);
     ASSERT_TRUE(WaitForListener());
     const std::string commandLine = ReadFile("/proc/" + std::to_string(program.pid()) + "/cmdline");
     EXPECT_EQ(commandLine.find("s3cret-word"), std::string::npos);

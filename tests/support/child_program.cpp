@@ -1,4 +1,4 @@
-#include "tests/shell/app/program_child.h"
+#include "tests/support/child_program.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,35 +10,29 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 extern char** environ;
 
 namespace bdtest {
-namespace {
 
-std::string ProgramPath() {
-    return std::string(std::getenv("BD_BINARY_DIR")) + "/bin/Brightdesk";
-}
-
-}  // namespace
-
-ProgramChild::ProgramChild(const std::vector<std::string>& arguments,
+ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
                            const std::vector<std::string>& extraEnv, const std::string& errorFile) {
-    // A sanitizer build of the program reports what the libraries below it
-    // keep until its end; our own leaks still count.
-    std::vector<std::string> own{
-        "LSAN_OPTIONS=suppressions=" + std::string(std::getenv("BD_SOURCE_DIR")) +
-        "/tests/support/lsan_suppressions.txt"};
-    own.insert(own.end(), extraEnv.begin(), extraEnv.end());
-    // Ours replace the test's own values (a DISPLAY of the desktop, say).
-    auto ours = [&own](const std::string& entry) {
-        const std::string name = entry.substr(0, entry.find('=') + 1);
-        return std::any_of(own.begin(), own.end(),
-                           [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
-    };
+    std::vector<std::string> own = extraEnv;
+    if (std::none_of(own.begin(), own.end(),
+                     [](const std::string& e) { return e.starts_with("LSAN_OPTIONS="); })) {
+        own.push_back("LSAN_OPTIONS=suppressions=" + std::string(std::getenv("BD_SOURCE_DIR")) +
+                      "/tests/support/lsan_suppressions.txt");
+    }
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (!ours(*e)) {
+        const char* equals = std::strchr(*e, '=');
+        const std::string name(*e, equals != nullptr ? equals - *e : std::strlen(*e));
+        bool replaced = false;
+        for (const auto& extra : own) {
+            replaced = replaced || extra.starts_with(name + "=");
+        }
+        if (!replaced) {
             env.emplace_back(*e);
         }
     }
@@ -48,7 +42,7 @@ ProgramChild::ProgramChild(const std::vector<std::string>& arguments,
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
-    std::vector<std::string> store{ProgramPath()};
+    std::vector<std::string> store{program};
     store.insert(store.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& a : store) {
@@ -61,24 +55,27 @@ ProgramChild::ProgramChild(const std::vector<std::string>& arguments,
         posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
-    if (posix_spawn(&pid_, store[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
         pid_ = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
 }
 
-ProgramChild::~ProgramChild() {
+ChildProgram::~ChildProgram() {
     if (pid_ > 0 && !exitCode_) {
         kill(pid_, SIGKILL);
-        Wait(std::chrono::seconds(10));
+        Wait(std::chrono::seconds(30));
     }
 }
 
-std::optional<int> ProgramChild::Wait(std::chrono::milliseconds timeout) {
+std::optional<int> ChildProgram::Wait(std::chrono::milliseconds timeout) {
     if (exitCode_ || pid_ <= 0) {
         return exitCode_;
     }
     const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    if (fd < 0) {
+        return std::nullopt;
+    }
     pollfd pfd{fd, POLLIN, 0};
     const bool ended = poll(&pfd, 1, static_cast<int>(timeout.count())) > 0;
     close(fd);
