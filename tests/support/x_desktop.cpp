@@ -247,17 +247,27 @@ void XPeer::PressKey(XWindowId window, unsigned long keysym) {
         return;
     }
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
-    const KeyCode code = XKeysymToKeycode(display_, keysym);
-    XTestFakeKeyEvent(display_, code, True, CurrentTime);
-    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    FakeKey(keysym);
     XSync(display_, False);
 }
 
+void XPeer::FakeKey(unsigned long keysym) {
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+}
+
 void XPeer::Type(XWindowId window, const std::string& text) {
+    if (display_ == nullptr) {
+        return;
+    }
+    // The focus once: each change would be a focus out and in for the window.
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
     for (const char c : text) {
         const char name[2] = {c, 0};
-        PressKey(window, c == '\n' ? kKeyReturn : XStringToKeysym(name));
+        FakeKey(c == '\n' ? kKeyReturn : XStringToKeysym(name));
     }
+    XSync(display_, False);
 }
 
 bool XPeer::Click(XWindowId window, int x, int y) {

@@ -80,6 +80,8 @@ private:
     std::string Title(XWindowId window) const;
     bool IsDialog(XWindowId window) const;
     bool IsShown(XWindowId window) const;
+    // One key down and up, to whichever window has the keyboard.
+    void FakeKey(unsigned long keysym);
     // The first shown top-level window that `wanted` accepts.
     template <typename Wanted>
     XWindowId WaitForTopLevel(std::chrono::milliseconds timeout, Wanted wanted);

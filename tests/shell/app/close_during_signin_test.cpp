@@ -86,26 +86,49 @@ protected:
                 "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()};
     }
 
-    // What the teacher does to start the sign-in of this kind.
-    void StartSignIn(XWindowId login) {
+    // The teacher's first input can come while the fresh window still settles
+    // and go astray; a teacher then simply does it again.
+    template <class Act, class Seen>
+    static bool UntilSeen(Act act, Seen seen) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            act();
+            if (seen()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // What the teacher does to start the sign-in of this kind; true once its
+    // request has reached the server that never answers.
+    bool StartSignIn(XWindowId login, const std::string& path) {
+        auto arrived = [&] { return silent_.WaitForRequest(path, 20s); };
+        auto toAccountView = [&] {
+            peer_.Click(login, kAccountViewButton.x, kAccountViewButton.y);
+        };
         switch (GetParam().kind) {
             case Kind::ConnectCode:
-                ASSERT_TRUE(peer_.Click(login, kFirstCodeBox.x, kFirstCodeBox.y));
-                peer_.Type(login, "1234");
-                break;
+                return UntilSeen(
+                    [&] {
+                        peer_.Click(login, kFirstCodeBox.x, kFirstCodeBox.y);
+                        peer_.Type(login, "1234");
+                    },
+                    arrived);
             case Kind::QRCode:
                 // The account view fetches the QR code at once.
-                ASSERT_TRUE(peer_.Click(login, kAccountViewButton.x, kAccountViewButton.y));
-                break;
+                return UntilSeen(toAccountView, arrived);
             case Kind::Account:
-                ASSERT_TRUE(peer_.Click(login, kAccountViewButton.x, kAccountViewButton.y));
-                ASSERT_TRUE(service_.WaitForRequests("/api/qrlogincontent", 1, 60s));
-                ASSERT_TRUE(peer_.Click(login, kUserName.x, kUserName.y));
-                peer_.Type(login, "teacher");
-                ASSERT_TRUE(peer_.Click(login, kPassword.x, kPassword.y));
-                peer_.Type(login, "secret\n");
                 break;
         }
+        if (!UntilSeen(toAccountView,
+                       [&] { return service_.WaitForRequests("/api/qrlogincontent", 1, 20s); })) {
+            return false;
+        }
+        peer_.Click(login, kUserName.x, kUserName.y);
+        peer_.Type(login, "teacher");
+        peer_.Click(login, kPassword.x, kPassword.y);
+        peer_.Type(login, "secret\n");
+        return silent_.WaitForRequest(path, 60s);
     }
 
     std::string ErrorOutput() const {
@@ -139,8 +162,7 @@ TEST_P(CloseDuringSignIn, TheProgramEndsSoonAndLetsGoOfTheRequest) {
     ASSERT_TRUE(program.started());
     const XWindowId login = peer_.WaitForWindow("登录窗口", 60s);
     ASSERT_NE(login, 0u) << ErrorOutput();
-    StartSignIn(login);
-    ASSERT_TRUE(silent_.WaitForRequest(server.path, 60s)) << ErrorOutput();
+    ASSERT_TRUE(StartSignIn(login, server.path)) << ErrorOutput();
 
     if (GetParam().closing == Closing::CloseRequest) {
         EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, 30s), bd::sys::CloseResult::Closed);
