@@ -81,7 +81,10 @@ std::string CUpdateCheck::PackagePath() const {
 }
 
 void CUpdateCheck::StartUpdateDownload() {
-    if (workerStarted_.exchange(true)) {
+    // The check may come to this on its worker while the program closes: a
+    // checker that was shut down starts nothing more.
+    std::lock_guard lock(shutdownLock_);
+    if (shutDown_ || workerStarted_.exchange(true)) {
         return;  // one download per start
     }
     stop_.exchange(false);
