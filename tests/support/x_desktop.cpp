@@ -307,21 +307,6 @@ void XPeer::Type(XWindowId window, const std::string& text) {
     XSync(display_, False);
 }
 
-bool XPeer::Click(XWindowId window, int x, int y) {
-    int screenX = 0;
-    int screenY = 0;
-    Window child = 0;
-    if (display_ == nullptr || !XTranslateCoordinates(display_, window, DefaultRootWindow(display_),
-                                                      x, y, &screenX, &screenY, &child)) {
-        return false;
-    }
-    XTestFakeMotionEvent(display_, -1, screenX, screenY, CurrentTime);
-    XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
-    XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
-    XSync(display_, False);
-    return true;
-}
-
 bool XPeer::AskToClose(XWindowId window) {
     if (display_ == nullptr) {
         return false;

@@ -83,8 +83,6 @@ public:
     void PressKey(XWindowId window, unsigned long keysym);
     // Types letters and digits, '\n' for Return, into the window.
     void Type(XWindowId window, const std::string& text);
-    // A left click at a point of the window, in its own coordinates.
-    bool Click(XWindowId window, int x, int y);
     // The window manager's close of a window (WM_DELETE_WINDOW), as Alt+F4
     // or a title bar's close button asks it.
     bool AskToClose(XWindowId window);

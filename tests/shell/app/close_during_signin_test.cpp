@@ -6,6 +6,7 @@
 // login window's layout at 96 dpi.
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -29,14 +30,10 @@ namespace {
 using namespace std::chrono_literals;
 
 // Points of the login window, in its own coordinates.
-struct Point {
-    int x;
-    int y;
-};
-constexpr Point kFirstCodeBox{257, 299};
-constexpr Point kAccountViewButton{686, 479};  // "登录" under the code entry
-constexpr Point kUserName{216, 205};
-constexpr Point kPassword{216, 269};
+const QPoint kFirstCodeBox{257, 299};
+const QPoint kAccountViewButton{686, 479};  // "登录" under the code entry
+const QPoint kUserName{216, 205};
+const QPoint kPassword{216, 269};
 
 enum class Kind { ConnectCode, QRCode, Account };
 enum class Closing { CloseRequest, LoginWindowClose };
@@ -85,6 +82,9 @@ protected:
                 "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()};
     }
 
+    // A left click at a point of the window.
+    void Click(XWindowId window, QPoint at) { peer_.Click(peer_.Geometry(window).topLeft() + at); }
+
     // The teacher's first input can come while the fresh window still settles
     // and go astray; a teacher then simply does it again.
     template <class Act, class Seen>
@@ -102,14 +102,12 @@ protected:
     // request has reached the server that never answers.
     bool StartSignIn(XWindowId login, const std::string& path) {
         auto arrived = [&] { return silent_.WaitForRequest(path, 20s); };
-        auto toAccountView = [&] {
-            peer_.Click(login, kAccountViewButton.x, kAccountViewButton.y);
-        };
+        auto toAccountView = [&] { Click(login, kAccountViewButton); };
         switch (GetParam().kind) {
             case Kind::ConnectCode:
                 return UntilSeen(
                     [&] {
-                        peer_.Click(login, kFirstCodeBox.x, kFirstCodeBox.y);
+                        Click(login, kFirstCodeBox);
                         peer_.Type(login, "1234");
                     },
                     arrived);
@@ -123,9 +121,9 @@ protected:
                        [&] { return service_.WaitForRequests("/api/qrlogincontent", 1, 20s); })) {
             return false;
         }
-        peer_.Click(login, kUserName.x, kUserName.y);
+        Click(login, kUserName);
         peer_.Type(login, "teacher");
-        peer_.Click(login, kPassword.x, kPassword.y);
+        Click(login, kPassword);
         peer_.Type(login, "secret\n");
         return silent_.WaitForRequest(path, 60s);
     }
