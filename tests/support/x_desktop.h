@@ -76,8 +76,16 @@ public:
     // Whether the window comes to show `text`, on one line and drawn as this
     // desktop draws a label's text.
     bool WaitForText(XWindowId window, const QString& text, std::chrono::milliseconds timeout);
+    // A mapped top-level window titled `title`, of any kind; 0 when none
+    // comes within `timeout`.
+    XWindowId WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
     // Gives the window the keyboard focus and types one key (an X keysym).
     void PressKey(XWindowId window, unsigned long keysym);
+    // Types letters and digits, '\n' for Return, into the window.
+    void Type(XWindowId window, const std::string& text);
+    // The window manager's close of a window (WM_DELETE_WINDOW), as Alt+F4
+    // or a title bar's close button asks it.
+    bool AskToClose(XWindowId window);
     // True once the window is gone or hidden.
     bool WaitUntilGone(XWindowId window, std::chrono::milliseconds timeout);
     // The next box titled `title`: checks that it shows `text`, answers it
@@ -109,6 +117,11 @@ private:
     std::string Title(XWindowId window) const;
     bool IsDialog(XWindowId window) const;
     bool IsShown(XWindowId window) const;
+    // One key down and up, to whichever window has the keyboard.
+    void FakeKey(unsigned long keysym);
+    // The first shown top-level window that `wanted` accepts.
+    template <typename Wanted>
+    XWindowId WaitForTopLevel(std::chrono::milliseconds timeout, Wanted wanted);
 
     _XDisplay* display_ = nullptr;
 };
