@@ -41,6 +41,7 @@ a.course, a.button, button { display: inline-block; padding: 10px 28px; margin: 
   font-size: 18px; border: none; border-radius: 6px; background: #2f7de1; color: #fff;
   text-decoration: none; cursor: pointer; }
 ul { line-height: 2; font-size: 18px; }
+ul.courses { list-style: none; padding: 0; }
 #panel { border: 2px solid #2f7de1; border-radius: 8px; padding: 16px 24px; margin: 24px 0;
   max-width: 640px; }
 #panel h2 { margin-top: 0; color: #2f7de1; }
@@ -67,7 +68,7 @@ std::string CourseList() {
                  "&amp;classId=" + c.classId + "&amp;ctid=" + c.ctid + "&amp;planId=" + c.planId +
                  "&amp;version=5&amp;tstype=1\">" + c.name + " · " + c.className + "</a></li>\n";
     }
-    return Page("选择课程", "<h1>选择课程</h1>\n<ul>\n" + items + "</ul>");
+    return Page("选择课程", "<h1>选择课程</h1>\n<ul class=\"courses\">\n" + items + "</ul>");
 }
 
 // The course's activity list; the class is entered on the course-begin page.

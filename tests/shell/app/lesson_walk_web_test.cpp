@@ -120,15 +120,16 @@ QRect ElementBox(bd::web::Browser* browser, const char* id) {
     return box;
 }
 
-// Clicks an element of the page once the page has its view's size and has
-// drawn a frame with it, as a click on a page that is still being laid out may
-// never reach it.
+// Clicks an element of the page once the page has loaded, has its view's size
+// and has drawn a frame with it, as a click on a page that is still being laid
+// out may never reach it.
 bool ClickElement(bd::web::Browser* page, const char* id) {
     const bool settled = WaitUntil(
         [&] {
-            return PageValue(page, QStringLiteral("window.innerWidth + 'x' + window.innerHeight"))
-                       .toString() ==
-                   QStringLiteral("%1x%2").arg(page->width()).arg(page->height());
+            return !page->page()->isLoading() &&
+                   PageValue(page, QStringLiteral("window.innerWidth + 'x' + window.innerHeight"))
+                           .toString() ==
+                       QStringLiteral("%1x%2").arg(page->width()).arg(page->height());
         },
         kWait);
     PageValue(page,
@@ -164,9 +165,9 @@ protected:
     // One activity from the toolbar's interact group, seen on the course page.
     void StartActivity(CFloatFrameWnd& toolbar, bd::web::Browser* page, const char* button,
                        const std::string& function, const QString& shown) {
+        const size_t before = PageCalls().size();
         ASSERT_TRUE(ClickControl(toolbar, "InteractAnimaBtn"));
         ASSERT_TRUE(ClickControl(toolbar, button));
-        const size_t before = PageCalls().size();
         ASSERT_TRUE(WaitUntil([&] { return PageCalls().size() > before; }, kWait)) << button;
         EXPECT_EQ(PageCalls().back(), function);
         EXPECT_TRUE(WaitUntil([&] { return ShownActivity(page) == shown; }, kWait)) << button;
