@@ -16,13 +16,17 @@ bool InstallCrashReporter(std::string& error) {
                                  ? std::wstring()
                                  : Utf8ToWide(settings->crashServer + kCrashUploadPath);
     const std::wstring caFile = Utf8ToWide(settings->caFile);
+    const std::wstring mailTo = Utf8ToWide(settings->crashMailTo);
+    const std::wstring privacyPolicy = Utf8ToWide(settings->crashPrivacyPolicy);
     CR_INSTALL_INFOW info;
     info.pszAppName = L"Brightdesk";
     info.pszAppVersion = L"2.1.6.20855";
+    info.pszEmailTo = mailTo.c_str();
     info.pszEmailSubject = L"Kestrelroom Error Report";
     info.pszUrl = url.empty() ? nullptr : url.c_str();
     info.uPriorities[0] = 1;
     info.dwFlags = kCrashAllHandlers | kCrashBinaryUpload | kCrashRestartApp;
+    info.pszPrivacyPolicyURL = privacyPolicy.c_str();
     info.pszRestartCmdLine = L"/restart";
     info.pszCaFile = caFile.empty() ? nullptr : caFile.c_str();
     if (crInstallW(&info) != 0) {
