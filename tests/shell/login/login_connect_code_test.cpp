@@ -21,11 +21,6 @@ const char* const kBoxes[] = {"firstNum", "secondNum", "thirdNum", "forthNum"};
 
 class ConnectCode : public LoginWindowTest {
 protected:
-    QString Box(int i) const {
-        return dynamic_cast<CEditUI*>(window_->FindControl(QString::fromLatin1(kBoxes[i])))
-            ->GetText();
-    }
-    QString Boxes() const { return Box(0) + Box(1) + Box(2) + Box(3); }
     // A click lands on the box's line, which covers it.
     void FocusBox(int i) {
         auto* box = Find<CEditUI>(kBoxes[i]);
@@ -69,7 +64,7 @@ TEST_F(ConnectCode, FourDigitsFromEitherKeyRowSubmitTheCodeAndOpenItsClass) {
         for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
             PressKey(key, c.modifiers);
         }
-        EXPECT_EQ(Boxes(), QStringLiteral("1234"));
+        EXPECT_EQ(CodeBoxes(), QStringLiteral("1234"));
         EXPECT_TRUE(Visible("NumCodeWait"));
         EXPECT_FALSE(Visible("ShareScreenCodeUI"));
         ASSERT_TRUE(WaitUntil([&] { return delegate_.Posts().size() > posts; }));
@@ -94,15 +89,15 @@ TEST_F(ConnectCode, BackspaceEmptiesTheFocusedBoxAndStepsBack) {
     EXPECT_EQ(FocusedControl(), QStringLiteral("thirdNum"));
     PressKey(Qt::Key_Backspace);  // the empty third box: focus back only
     EXPECT_EQ(FocusedControl(), QStringLiteral("secondNum"));
-    EXPECT_EQ(Boxes(), QStringLiteral("12"));
+    EXPECT_EQ(CodeBoxes(), QStringLiteral("12"));
     PressKey(Qt::Key_Backspace);
     EXPECT_EQ(FocusedControl(), QStringLiteral("firstNum"));
-    EXPECT_EQ(Boxes(), QStringLiteral("1"));
+    EXPECT_EQ(CodeBoxes(), QStringLiteral("1"));
     PressKey(Qt::Key_Backspace);  // the first box keeps the focus
     EXPECT_EQ(FocusedControl(), QStringLiteral("firstNum"));
-    EXPECT_EQ(Boxes(), QString());
+    EXPECT_EQ(CodeBoxes(), QString());
     PressKey(Qt::Key_A);  // not a digit: nothing
-    EXPECT_EQ(Boxes(), QString());
+    EXPECT_EQ(CodeBoxes(), QString());
     EXPECT_EQ(FocusedControl(), QStringLiteral("firstNum"));
 }
 
@@ -111,12 +106,12 @@ TEST_F(ConnectCode, ADigitReplacesTheBoxAndAGapTakesTheFocusInsteadOfSubmitting)
     PressKey(Qt::Key_1);
     FocusBox(0);
     PressKey(Qt::Key_5);
-    EXPECT_EQ(Box(0), QStringLiteral("5"));
+    EXPECT_EQ(CodeBox(0), QStringLiteral("5"));
     EXPECT_EQ(FocusedControl(), QStringLiteral("secondNum"));
 
     FocusBox(3);
     PressKey(Qt::Key_9);
-    EXPECT_EQ(Box(3), QStringLiteral("9"));
+    EXPECT_EQ(CodeBox(3), QStringLiteral("9"));
     EXPECT_EQ(FocusedControl(), QStringLiteral("secondNum"));
     EXPECT_TRUE(Visible("ShareScreenCodeUI"));
     EXPECT_EQ(CodeRequests(), 0u);
@@ -131,7 +126,7 @@ TEST_F(ConnectCode, ARefusedCodeShowsTheServersTextThenAnEmptyEntry) {
     EXPECT_EQ(answerer_->Texts()[0], QStringLiteral("投屏码错误或已失效"));
     ASSERT_TRUE(WaitUntil([&] { return Visible("ShareScreenCodeUI"); }));
     EXPECT_FALSE(Visible("NumCodeWait"));
-    EXPECT_EQ(Boxes(), QString());
+    EXPECT_EQ(CodeBoxes(), QString());
     EXPECT_EQ(FocusedControl(), QStringLiteral("firstNum"));
     EXPECT_TRUE(delegate_.Posts().empty());
     EXPECT_EQ(SentCode(), "9999");
