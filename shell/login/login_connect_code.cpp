@@ -25,16 +25,18 @@ struct ConnectCodeSignIn {
     std::string configurationPath;
 };
 
+constexpr const char* kUnusableAnswer = "数据解析失败";
+
+void ReportFailure(const ConnectCodeSignIn& job, const std::string& error) {
+    job.mailbox->Post(
+        [text = AnsiToWide(error)](CUserLoginFrame& window) { window.OnConnectCodeFailed(text); });
+}
+
 void InterceptCurUrl(const ConnectCodeSignIn& job) {
     CServerInterface& server = CServerInterface::GetInstance();
     if (server.LoginByConnectCode(job.code) == -1) {
-        std::string error = server.GetErrorInfo();
-        if (error.empty()) {
-            error = "数据解析失败";
-        }
-        job.mailbox->Post([text = AnsiToWide(error)](CUserLoginFrame& window) {
-            window.OnConnectCodeFailed(text);
-        });
+        const std::string error = server.GetErrorInfo();
+        ReportFailure(job, error.empty() ? kUnusableAnswer : error);
         return;
     }
     const int thirdScreen =
@@ -47,7 +49,13 @@ void InterceptCurUrl(const ConnectCodeSignIn& job) {
             context.thirdScreenMode = thirdScreen;
             return 2;
         }
-        return !course && !cls ? 1 : 0;
+        if (!course && !cls) {
+            return 1;
+        }
+        // Refused below: the next code starts from a clean course and class.
+        context.courseid.clear();
+        context.classid.clear();
+        return 0;
     });
     if (known == 2) {
         bd::sys::DebugOutput("InterceptCurUrl() | show main frame!\r\n");
@@ -60,8 +68,9 @@ void InterceptCurUrl(const ConnectCodeSignIn& job) {
             job.delegate->PostToMain(WM_SHOW_CONTENT, reinterpret_cast<WPARAM>(record), 0);
         }
     } else {
-        // With only one of them the window keeps waiting.
+        // Half a class cannot be opened: the teacher is told and types again.
         bd::sys::DebugOutput("InterceptCurUrl() | course or class missing\r\n");
+        ReportFailure(job, kUnusableAnswer);
     }
 }
 

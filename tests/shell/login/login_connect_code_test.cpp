@@ -10,7 +10,6 @@
 #include "platform/sys/private_profile.h"
 #include "shell/controls/page_record.h"
 #include "tests/shell/login/login_fixture.h"
-#include "tests/support/debug_capture.h"
 
 namespace logintest {
 namespace {
@@ -136,17 +135,17 @@ TEST_F(ConnectCode, TheAnswersCourseAndClassDecideWhatOpens) {
     struct Case {
         const char* what;
         const char* clazz;
-        bool posted;
-        bool withRecord;
+        bool opens;
     } cases[] = {
-        {"neither: the course page without a class", "{}", true, true},
-        {"only the course: the window keeps waiting", R"({"courseId":11})", false, false},
-        {"only the class: the window keeps waiting", R"({"classId":22})", false, false},
+        {"neither: the course page without a class", "{}", true},
+        {"only the course: refused, and the entry is back", R"({"courseId":11})", false},
+        {"only the class: refused, and the entry is back", R"({"classId":22})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        bdtest::DebugCapture debug;
+        CourseContext.Replace({});
         const size_t posts = delegate_.Posts().size();
+        const size_t boxes = answerer_->Texts().size();
         service.Queue(
             "/apis/loginByCode/login",
             classroom::Answer::Json(R"({"result":1,"errorMsg":"","data":{"url":"","clazz":)" +
@@ -155,7 +154,7 @@ TEST_F(ConnectCode, TheAnswersCourseAndClassDecideWhatOpens) {
         for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
             PressKey(key);
         }
-        if (c.posted) {
+        if (c.opens) {
             ASSERT_TRUE(WaitUntil([&] { return delegate_.Posts().size() > posts; }));
             const auto post = delegate_.Posts().back();
             EXPECT_EQ(post.id, WM_SHOW_CONTENT);
@@ -165,16 +164,30 @@ TEST_F(ConnectCode, TheAnswersCourseAndClassDecideWhatOpens) {
             EXPECT_EQ(record->withoutClass, 1);
             EXPECT_EQ(record->listX, 0);
             EXPECT_EQ(record->listY, 0);
+            EXPECT_EQ(answerer_->Texts().size(), boxes);
         } else {
-            ASSERT_TRUE(WaitUntil([&] {
-                return debug.text().find("InterceptCurUrl() | course or class missing") !=
-                       std::string::npos;
-            }));
-            QCoreApplication::processEvents();
+            ASSERT_TRUE(answerer_->WaitForBoxes(boxes + 1));
+            EXPECT_EQ(answerer_->Texts().back(), QStringLiteral("数据解析失败"));
+            ASSERT_TRUE(WaitUntil([&] { return Visible("ShareScreenCodeUI"); }));
+            EXPECT_FALSE(Visible("NumCodeWait"));
+            EXPECT_EQ(CodeBoxes(), QString());
+            EXPECT_EQ(FocusedControl(), QStringLiteral("firstNum"));
             EXPECT_EQ(delegate_.Posts().size(), posts);
-            EXPECT_TRUE(Visible("NumCodeWait"));
+            // The teacher can type again, and the next answer alone decides:
+            // naming neither, it opens the course page without a class.
+            service.Queue("/apis/loginByCode/login",
+                          classroom::Answer::Json(
+                              R"({"result":1,"errorMsg":"","data":{"url":"","clazz":{}}})"));
+            for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
+                PressKey(key);
+            }
+            ASSERT_TRUE(WaitUntil([&] { return delegate_.Posts().size() > posts; }));
+            EXPECT_EQ(delegate_.Posts().back().id, WM_SHOW_CONTENT);
+            ASSERT_NE(delegate_.Posts().back().wParam, 0u);
+            EXPECT_EQ(
+                reinterpret_cast<const PageRecord*>(delegate_.Posts().back().wParam)->withoutClass,
+                1);
         }
-        EXPECT_TRUE(answerer_->Texts().empty());
         window_.reset();
     }
 }
