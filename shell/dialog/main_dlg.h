@@ -156,6 +156,8 @@ public:
     void SetTrayIcon();
     void ShowTrayBalloon(const QString& text, const QString& title, int timeoutMs, int iconFlags);
     LRESULT OnTrayNotify(int iconId, unsigned mouseMessage);
+    // The tip := the download's progress text (empty when none runs).
+    void RefreshTrayTip();
     void OnTrayCommand(int command);
     void OnTrayUpdate();
     void OnTrayExit();

@@ -134,6 +134,7 @@ CKestrelroomDlg::LRESULT CKestrelroomDlg::OnCloseDlg() {
         services_.keepAwake(false);
     }
     if (tray_) {
+        timers().Kill(kTrayTipTimer);
         tray_->Remove();
     }
     modal_.End(0);

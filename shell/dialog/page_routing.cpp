@@ -95,6 +95,8 @@ CKestrelroomDlg::LRESULT CKestrelroomDlg::HandleMessage(UINT id, WPARAM wParam, 
         case WM_TIMER:
             if (wParam == kToolbarTopmostTimer) {
                 Post(WM_KEEP_TOOLBAR_TOPMOST);
+            } else if (wParam == kTrayTipTimer) {
+                RefreshTrayTip();
             }
             return 0;
         case WM_PAGE_JOB:

@@ -4,8 +4,6 @@
 #include <poll.h>
 
 #include <atomic>
-#include <cstring>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -18,42 +16,32 @@ constexpr int kIconSize = 32;
 constexpr int kIconGap = 4;
 constexpr long kRequestDock = 0;
 
-struct Icon {
-    Window window;
-    QPoint centre;
-    bool alive;
-};
-
 }  // namespace
 
 struct XEmbedTray::State {
-    Display* display = nullptr;
+    Display* display = nullptr;  // the manager's thread only
+    Display* query = nullptr;    // the caller's thread only
     Window strip = 0;
     Atom opcode = 0;
     std::thread thread;
     std::atomic<bool> stop{false};
-    mutable std::mutex mutex;
-    std::vector<Icon> icons;
+    std::vector<Window> docked;
 
     void Dock(Window icon) {
-        std::lock_guard lock(mutex);
-        const int x = kIconGap + static_cast<int>(icons.size()) * (kIconSize + kIconGap);
-        XSelectInput(display, icon, StructureNotifyMask);
+        // A client may ask again; its icon stays where it is.
+        for (Window w : docked) {
+            if (w == icon) {
+                XMapRaised(display, icon);
+                XSync(display, False);
+                return;
+            }
+        }
+        const int x = kIconGap + static_cast<int>(docked.size()) * (kIconSize + kIconGap);
+        docked.push_back(icon);
         XReparentWindow(display, icon, strip, x, kIconGap);
         XResizeWindow(display, icon, kIconSize, kIconSize);
         XMapRaised(display, icon);
         XSync(display, False);
-        icons.push_back(
-            {icon, QPoint(kStripX + x + kIconSize / 2, kIconGap + kIconSize / 2), true});
-    }
-
-    void Forget(Window icon) {
-        std::lock_guard lock(mutex);
-        for (Icon& i : icons) {
-            if (i.window == icon) {
-                i.alive = false;
-            }
-        }
     }
 
     void Run() {
@@ -65,10 +53,6 @@ struct XEmbedTray::State {
                 if (event.type == ClientMessage && event.xclient.message_type == opcode &&
                     event.xclient.data.l[1] == kRequestDock) {
                     Dock(static_cast<Window>(event.xclient.data.l[2]));
-                } else if (event.type == DestroyNotify) {
-                    Forget(event.xdestroywindow.window);
-                } else if (event.type == ReparentNotify && event.xreparent.parent != strip) {
-                    Forget(event.xreparent.window);
                 }
             }
             poll(&pfd, 1, 20);
@@ -83,15 +67,18 @@ XEmbedTray::~XEmbedTray() {
     if (state_->thread.joinable()) {
         state_->thread.join();
     }
-    if (state_->display != nullptr) {
-        XCloseDisplay(state_->display);
+    for (Display* d : {state_->display, state_->query}) {
+        if (d != nullptr) {
+            XCloseDisplay(d);
+        }
     }
 }
 
 bool XEmbedTray::Start() {
     State& s = *state_;
     s.display = XOpenDisplay(nullptr);
-    if (s.display == nullptr) {
+    s.query = XOpenDisplay(nullptr);
+    if (s.display == nullptr || s.query == nullptr) {
         return false;
     }
     const Window root = DefaultRootWindow(s.display);
@@ -104,30 +91,37 @@ bool XEmbedTray::Start() {
     if (XGetSelectionOwner(s.display, selection) != s.strip) {
         return false;
     }
-    // Clients that are already running learn of the new tray from this.
-    XEvent manager;
-    std::memset(&manager, 0, sizeof manager);
-    manager.xclient.type = ClientMessage;
-    manager.xclient.window = root;
-    manager.xclient.message_type = XInternAtom(s.display, "MANAGER", False);
-    manager.xclient.format = 32;
-    manager.xclient.data.l[0] = CurrentTime;
-    manager.xclient.data.l[1] = static_cast<long>(selection);
-    manager.xclient.data.l[2] = static_cast<long>(s.strip);
-    XSendEvent(s.display, root, False, StructureNotifyMask, &manager);
+    // No "MANAGER" announcement: the tray is there before the first icon, and
+    // a late announcement would make Qt build its icon anew.
     XSync(s.display, False);
     s.thread = std::thread([&s] { s.Run(); });
     return true;
 }
 
-std::optional<QPoint> XEmbedTray::IconCentre() const {
-    std::lock_guard lock(state_->mutex);
-    for (auto it = state_->icons.rbegin(); it != state_->icons.rend(); ++it) {
-        if (it->alive) {
-            return it->centre;
+std::optional<XEmbedTray::Icon> XEmbedTray::TopIcon() const {
+    // What the server shows now: the topmost icon in the strip that is mapped.
+    Display* d = state_->query;
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, state_->strip, &rootReturn, &parent, &children, &count) == 0) {
+        return std::nullopt;
+    }
+    std::optional<Icon> icon;
+    for (unsigned i = count; i-- > 0 && !icon;) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(d, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates(d, children[i], DefaultRootWindow(d), attributes.width / 2,
+                                  attributes.height / 2, &x, &y, &child);
+            icon = Icon{children[i], QPoint(x, y)};
         }
     }
-    return std::nullopt;
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return icon;
 }
 
 }  // namespace bdtest

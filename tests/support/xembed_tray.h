@@ -17,11 +17,16 @@ public:
     XEmbedTray(const XEmbedTray&) = delete;
     XEmbedTray& operator=(const XEmbedTray&) = delete;
 
-    // Takes the tray selection and announces it; false when it cannot.
+    // Takes the tray selection; false when it cannot. Start it before the
+    // first tray icon of the process.
     bool Start();
-    // The screen position of the middle of the newest docked icon that still
-    // exists; nullopt while none is docked.
-    std::optional<QPoint> IconCentre() const;
+    struct Icon {
+        unsigned long window;  // the client's X window
+        QPoint centre;         // on the screen
+    };
+    // The topmost docked icon that is shown now; nullopt while none is.
+    // From the test's thread.
+    std::optional<Icon> TopIcon() const;
 
 private:
     struct State;
