@@ -20,6 +20,9 @@ public:
     // Keys by keysym (XK_7 is '7', 0xff1b Escape, ...).
     void KeyDown(unsigned long keysym);
     void KeyUp(unsigned long keysym);
+    // A press and a release at once. Wait for its release before tapping the
+    // same key again: a release and a press in the same instant read as the
+    // key held down (X11's auto-repeat).
     void Tap(unsigned long keysym);
     // The server's auto-repeat of held keys.
     void SetAutoRepeat(bool on);
