@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
-#include <QThread>
 #include <cstdlib>
 
 #include "common/app_messages.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
 #include "common/text_convert.h"
+#include "platform/app/ui_thread.h"
 #include "platform/skinui/buttons.h"
 #include "platform/skinui/control.h"
 #include "platform/skinui/dialog_builder.h"
@@ -55,11 +55,6 @@ constexpr int kCodeLoginPage = static_cast<int>(WM_OPEN_CODE_LOGIN);
 double ZoomForDpi(int dpi) {
     const int factor = dpi / kBaseDpi;
     return factor > 1 ? static_cast<double>(factor) : 0.0;
-}
-
-bool OnUiThread() {
-    return QCoreApplication::instance() != nullptr &&
-           QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 }  // namespace
@@ -224,7 +219,7 @@ void CFloatFrameWnd::DockRight(QWidget* window, int margin, int top) {
 }
 
 void CFloatFrameWnd::SetTitle(const std::wstring& text) {
-    if (!OnUiThread()) {
+    if (!bd::app::OnUiThread()) {
         QMetaObject::invokeMethod(
             this, [this, text] { SetTitle(text); }, Qt::QueuedConnection);
         return;
