@@ -366,12 +366,15 @@ LRESULT CFloatFrameWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lPar
     return WindowImplBase::HandleCustomMessage(msg, wParam, lParam, bHandled);
 }
 
+bool CFloatFrameWnd::AskToClose(QWidget* owner) {
+    CHintBox box;
+    return box.Show(owner, QStringLiteral("WarningUI.xml"), QStringLiteral("确定关闭？"), 2, 2,
+                    true, 0) != 4;
+}
+
 void CFloatFrameWnd::ConfirmAltF4() {
     QPointer<CFloatFrameWnd> self(this);
-    CHintBox box;
-    if (box.Show(this, QStringLiteral("WarningUI.xml"), QStringLiteral("确定关闭？"), 2, 2, true,
-                 0) == 4 ||
-        !self) {
+    if (!AskToClose(this) || !self) {
         return;
     }
     bd::sys::DebugOutput("Alt + F4 关闭程序，post close message...\r\n");
@@ -380,9 +383,7 @@ void CFloatFrameWnd::ConfirmAltF4() {
 
 void CFloatFrameWnd::ConfirmCoursePageClose() {
     QPointer<CFloatFrameWnd> self(this);
-    CHintBox box;
-    if (box.Show(nullptr, QStringLiteral("WarningUI.xml"), QStringLiteral("确定关闭？"), 2, 2, true,
-                 0) == 4) {
+    if (!AskToClose(nullptr)) {
         return;
     }
     // The lesson may have ended meanwhile (the box runs its own loop).
