@@ -12,10 +12,10 @@
 #include "common/app_messages.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/private_profile.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 
 std::string AddressText(const QUrl& url) {
     return url.toEncoded().toStdString();

@@ -1,7 +1,7 @@
 #include "shell/app/crash_setup.h"
 
 #include "common/service_settings.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 int CrashCallback(bd::crash::CR_CRASH_CALLBACK_INFOW* info) {
     (void)info;

@@ -4,7 +4,7 @@
 
 #include "common/app_messages.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "common/app_messages.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 #include "tests/browser/recording_delegates.h"
 #include "tests/common/local_service_settings.h"
 #include "tests/support/debug_capture.h"

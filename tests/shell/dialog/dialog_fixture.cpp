@@ -4,7 +4,7 @@
 #include <QEventLoop>
 
 #include "common/process_objects.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 namespace bdtest {
 

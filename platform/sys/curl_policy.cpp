@@ -1,4 +1,4 @@
-#include "common/curl_policy.h"
+#include "platform/sys/curl_policy.h"
 
 bool ApplyCurlPolicy(CURL* handle, const TransferLimits& limits, const std::string& caFile) {
     bool ok = true;
