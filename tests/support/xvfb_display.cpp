@@ -28,11 +28,12 @@ bool XvfbDisplay::Start() {
     if (pipe(fds) != 0) {
         return false;
     }
-    // The server writes its display number to the pipe once it listens.
+    // The server writes its display number to the pipe once it listens, and
+    // ends by itself when its last client has gone (a crashed suite's too).
     std::vector<std::string> args = {"Xvfb",    "-displayfd", std::to_string(fds[1]),
                                      "-screen", "0",          "1024x768x24",
                                      "-dpi",    "96",         "-nolisten",
-                                     "tcp",     "-noreset"};
+                                     "tcp",     "-terminate"};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
