@@ -6,11 +6,13 @@
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
-#include "platform/web/js_extension.h"
+#include "platform/web/page_bridge.h"
+#include "platform/web/page_scripts.h"
 #include "platform/web/web_environment.h"
 #include "platform/web/web_page.h"
 
@@ -61,23 +63,28 @@ int WindowsKeyCode(int qtKey) {
 
 }  // namespace
 
-double ZoomFactorForLevel(double level) {
-    return std::clamp(std::pow(1.2, level), 0.25, 5.0);
+double ZoomFactorForLevel(double level, double deviceScale) {
+    return std::clamp(deviceScale * std::pow(1.2, level), 0.25, 5.0);
 }
 
-Browser::Browser(QWidget* parent, std::shared_ptr<BrowserHandler> handler, bool popup)
+Browser::Browser(QWidget* parent, std::shared_ptr<BrowserHandler> handler, bool popup,
+                 double deviceScale)
     : QWebEngineView(parent),
       id_(g_nextId.fetch_add(1)),
       popup_(popup),
+      deviceScale_(deviceScale > 0 ? deviceScale : 1.0),
       handler_(std::move(handler)) {
     WebEnvironment* environment = WebEnvironment::Current();
     page_ = new WebPage(environment->profile(), this);
     setPage(page_);
+    // The view keeps the factor across navigations; a zoom level multiplies it.
+    page_->setZoomFactor(ZoomFactorForLevel(0, deviceScale_));
     // No context menu at all, on links and edit boxes too.
     setContextMenuPolicy(Qt::NoContextMenu);
     channel_ = new QWebChannel(this);
-    channel_->registerObject(QString::fromLatin1(kNativeObjectName), new ExtensionBridge(this));
-    page_->setWebChannel(channel_);
+    channel_->registerObject(QString::fromLatin1(kBridgeObjectName), new PageBridge(this));
+    // In the bridge's own world: the pages' scripts cannot reach the channel.
+    page_->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
     installEventFilter(this);
     if (popup_) {
         setAttribute(Qt::WA_DeleteOnClose);
@@ -101,17 +108,20 @@ Browser::~Browser() {
 void Browser::Connect() {
     connect(page_, &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo& info) {
+                // The load starts for the handler when the page bridge reports
+                // the committed document; the address a load started with may
+                // still redirect.
                 switch (info.status()) {
                     case QWebEngineLoadingInfo::LoadStartedStatus:
-                        handler_->OnLoadStart(this, info.url());
+                        committed_ = false;
                         break;
                     case QWebEngineLoadingInfo::LoadSucceededStatus:
-                        handler_->OnLoadEnd(this, info.url(), 200);
+                        EndMainFrameLoad(info.url(), 200);
                         break;
                     case QWebEngineLoadingInfo::LoadFailedStatus:
                         // An HTTP error status still loaded a page, as the framework counts it.
                         if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-                            handler_->OnLoadEnd(this, info.url(), info.errorCode());
+                            EndMainFrameLoad(info.url(), info.errorCode());
                         } else {
                             handler_->OnLoadError(this, info.errorCode(), info.errorString(),
                                                   info.url());
@@ -135,7 +145,7 @@ void Browser::Connect() {
                 if (handler_->OnBeforePopup(this, request.requestedUrl())) {
                     return;  // left unhandled, the new window's load fails
                 }
-                auto* popup = new Browser(nullptr, handler_, true);
+                auto* popup = new Browser(nullptr, handler_, true, deviceScale_);
                 QRect geometry = request.requestedGeometry();
                 if (geometry.width() > 0 && geometry.height() > 0) {
                     popup->setGeometry(geometry);
@@ -158,6 +168,28 @@ void Browser::Connect() {
     });
 }
 
+void Browser::OnMainFrameCommitted(const QUrl& url) {
+    committed_ = true;
+    handler_->OnLoadStart(this, url);
+}
+
+void Browser::OnSubFrameStarted() {
+    handler_->OnLoadStart(this, MainFrameUrl());
+}
+
+void Browser::OnSubFrameLoaded(const QUrl& url) {
+    handler_->OnLoadEnd(this, url, 0);
+}
+
+void Browser::EndMainFrameLoad(const QUrl& url, int httpStatusCode) {
+    // A document the bridge did not report (its script did not run there)
+    // still starts before it ends.
+    if (!committed_) {
+        OnMainFrameCommitted(url);
+    }
+    handler_->OnLoadEnd(this, url, httpStatusCode);
+}
+
 QUrl Browser::MainFrameUrl() const {
     return page_->url();
 }
@@ -175,7 +207,7 @@ void Browser::ExecuteJavaScript(const QString& code) {
 }
 
 void Browser::SetZoomLevel(double level) {
-    page_->setZoomFactor(ZoomFactorForLevel(level));
+    page_->setZoomFactor(ZoomFactorForLevel(level, deviceScale_));
 }
 
 void Browser::SetFocus() {
@@ -256,12 +288,12 @@ bool Browser::FilterClose(QEvent* event) {
 }
 
 Browser* CreateBrowser(QWidget* parent, const QRect& rect, std::shared_ptr<BrowserHandler> handler,
-                       const QUrl& url) {
+                       const QUrl& url, double deviceScale) {
     WebEnvironment* environment = WebEnvironment::Current();
     if (!environment || !handler) {
         return nullptr;
     }
-    auto* browser = new Browser(parent, std::move(handler), false);
+    auto* browser = new Browser(parent, std::move(handler), false, deviceScale);
     if (!rect.isEmpty()) {
         browser->setGeometry(rect);
     }

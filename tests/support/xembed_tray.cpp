@@ -1,16 +1,19 @@
 #include "tests/support/xembed_tray.h"
 
-#include <X11/Xlib.h>
 #include <poll.h>
 
 #include <atomic>
 #include <thread>
 #include <vector>
 
+#include "tests/support/x_desktop.h"
+
+// Xlib after Qt: its macros (None, Bool, Status) would break Qt's headers.
+#include <X11/Xlib.h>
+
 namespace bdtest {
 namespace {
 
-constexpr int kStripX = 824;
 constexpr int kStripWidth = 200;
 constexpr int kIconSize = 32;
 constexpr int kIconGap = 4;
@@ -76,14 +79,15 @@ XEmbedTray::~XEmbedTray() {
 
 bool XEmbedTray::Start() {
     State& s = *state_;
-    s.display = XOpenDisplay(nullptr);
-    s.query = XOpenDisplay(nullptr);
+    s.display = XOpenDisplay(TestDisplay().c_str());
+    s.query = XOpenDisplay(TestDisplay().c_str());
     if (s.display == nullptr || s.query == nullptr) {
         return false;
     }
     const Window root = DefaultRootWindow(s.display);
-    s.strip = XCreateSimpleWindow(s.display, root, kStripX, 0, kStripWidth,
-                                  kIconSize + 2 * kIconGap, 0, 0, 0xFFFFFF);
+    const int stripX = DisplayWidth(s.display, DefaultScreen(s.display)) - kStripWidth;
+    s.strip = XCreateSimpleWindow(s.display, root, stripX, 0, kStripWidth, kIconSize + 2 * kIconGap,
+                                  0, 0, 0xFFFFFF);
     XMapWindow(s.display, s.strip);
     const Atom selection = XInternAtom(s.display, "_NET_SYSTEM_TRAY_S0", False);
     s.opcode = XInternAtom(s.display, "_NET_SYSTEM_TRAY_OPCODE", False);

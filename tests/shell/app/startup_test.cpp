@@ -33,6 +33,13 @@ protected:
         options.removeCrashReporter = [this] { ++crashRemovals_; };
         return options;
     }
+    // OnInitDialog and what follows it in the event loop, workers included.
+    void InitDialog() {
+        dialog_->OnInitDialog();
+        Drain();
+        dialog_->workers().JoinAll();
+        Drain();
+    }
     int crashInstalls_ = 0;
     int crashRemovals_ = 0;
 };
@@ -136,6 +143,7 @@ TEST_F(StartupTest, ConfigureIniIsReadAtStartWithItsDefaults) {
         MakeDialog();
         EXPECT_EQ(DebugLoggingEnabled.load(), c.debug);
         EXPECT_TRUE(dialog_->OnInitDialog());
+        Drain();
         EXPECT_EQ(FirstActivityServer.load(), c.firstServer);
         EXPECT_EQ(script_.autostartModes, std::vector<int>{c.autostart});
         EXPECT_EQ(dialog_->autostartValue(), c.autostart);
@@ -149,7 +157,7 @@ TEST_F(StartupTest, ConfigureIniIsReadAtStartWithItsDefaults) {
 TEST_F(StartupTest, TheTrayMenuOffersExitOnlyDuringAForcedUpdate) {
     WriteIni("[Settings]\nAuto=1\n");
     MakeDialog();
-    dialog_->OnInitDialog();
+    InitDialog();
     RecordingTray* tray = script_.tray;
     ASSERT_NE(tray, nullptr);
     EXPECT_TRUE(tray->added);
@@ -179,7 +187,7 @@ TEST_F(StartupTest, TheTrayMenuOffersExitOnlyDuringAForcedUpdate) {
 TEST_F(StartupTest, TheTrayCommandsToggleAutostartAndTheReminderAndExit) {
     WriteIni("[Settings]\nAuto=0\n");
     MakeDialog();
-    dialog_->OnInitDialog();
+    InitDialog();
     RecordingTray* tray = script_.tray;
     script_.autostartModes.clear();
     tray->onCommand(kTrayCommandAutoStart);
@@ -200,7 +208,7 @@ TEST_F(StartupTest, TheTrayCommandsToggleAutostartAndTheReminderAndExit) {
 
 TEST_F(StartupTest, TheTipFollowsTheDownloadAndADoubleClickBringsAWindowBack) {
     MakeDialog();
-    dialog_->OnInitDialog();
+    InitDialog();
     RecordingTray* tray = script_.tray;
     Send(WM_TRAY_ICON, kTrayIconId, kTrayMouseMove);
     EXPECT_TRUE(tray->tip.isEmpty());
@@ -245,7 +253,7 @@ TEST_F(StartupTest, WithoutAnyPointerTheTipKeepsUpWithTheDownload) {
 TEST_F(StartupTest, AStartedDownloadIsAnnouncedInABalloon) {
     script_.updateResult = 1;
     MakeDialog();
-    dialog_->OnInitDialog();
+    InitDialog();
     ASSERT_EQ(script_.tray->balloons.size(), 1u);
     EXPECT_EQ(script_.tray->balloons[0].text, QString::fromUtf16(kDownloadingBalloon));
     EXPECT_EQ(script_.tray->balloons[0].title, QString::fromUtf16(kBalloonTitle));

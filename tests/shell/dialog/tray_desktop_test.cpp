@@ -14,7 +14,7 @@
 #include "shell/dialog/main_dlg_ids.h"
 #include "tests/shell/dialog/dialog_fixture.h"
 #include "tests/support/event_wait.h"
-#include "tests/support/x_input.h"
+#include "tests/support/x_desktop.h"
 #include "tests/support/xembed_tray.h"
 
 namespace bdtest {
@@ -56,7 +56,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         ASSERT_NE(g_tray, nullptr);
-        ASSERT_TRUE(input_.ok());
+        ASSERT_TRUE(peer_.ok());
         script_.realTray = true;
     }
     void TearDown() override {
@@ -79,13 +79,13 @@ protected:
     }
     // A right click on the icon, and the menu that it opens.
     QMenu* OpenMenu() {
-        input_.Click(Icon(), 3);
+        peer_.Click(Icon(), 3);
         EXPECT_TRUE(WaitUntil(
             [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
 
-    XInput input_;
+    XPeer peer_;
 };
 
 TEST_F(TrayTest, TheMenuShowsBothSwitchesAsCheckBoxes) {
@@ -113,7 +113,7 @@ TEST_F(TrayTest, TheMenuShowsBothSwitchesAsCheckBoxes) {
 
         // Choosing autostart by a click writes the other value.
         const QPoint item = menu->mapToGlobal(menu->actionGeometry(actions[1]).center());
-        input_.Click(item);
+        peer_.Click(item);
         const std::string written = c.autostart ? "Auto=0" : "Auto=1";
         EXPECT_TRUE(WaitUntil([&] { return Ini().find(written) != std::string::npos; })) << Ini();
         EXPECT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
@@ -133,7 +133,7 @@ TEST_F(TrayTest, ThePointerFindsTheDownloadsProgressInTheTip) {
         const QWidget* iconWindow = ShownTopLevel("QSystemTrayIconSys");
         return iconWindow != nullptr && iconWindow->toolTip() == progress;
     }));
-    input_.MoveTo(Icon());
+    peer_.MoveTo(Icon());
     EXPECT_TRUE(WaitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == progress; }))
         << QToolTip::text().toStdString();
 }

@@ -6,7 +6,7 @@
 #include "common/app_messages.h"
 #include "tests/shell/login/login_fixture.h"
 #include "tests/support/key_counter.h"
-#include "tests/support/x_input.h"
+#include "tests/support/x_desktop.h"
 
 namespace logintest {
 namespace {
@@ -15,28 +15,28 @@ class CodeKeys : public LoginWindowTest {
 protected:
     void SetUp() override {
         LoginWindowTest::SetUp();
-        ASSERT_TRUE(input_.ok());
-        input_.SetAutoRepeat(true);
+        ASSERT_TRUE(peer_.ok());
+        peer_.SetAutoRepeat(true);
         Open();
         ASSERT_EQ(FocusedControl(), QStringLiteral("firstNum"));
     }
     // One real press and release, handled.
     void Tap(unsigned long keysym, int qtKey) {
         bdtest::KeyCounter counter(qtKey);
-        input_.Tap(keysym);
+        peer_.PressKey(window_->winId(), keysym);
         ASSERT_TRUE(WaitUntil([&] { return counter.releases() == 1; }));
     }
     size_t CodeRequests() const { return service.Requests("/apis/loginByCode/login").size(); }
 
-    bdtest::XInput input_;
+    bdtest::XPeer peer_;
 };
 
 TEST_F(CodeKeys, AHeldDigitKeyTypesOneDigit) {
     {
         bdtest::KeyCounter counter(Qt::Key_1);
-        input_.KeyDown(XK_1);
+        peer_.KeyDown(XK_1);
         ASSERT_TRUE(WaitUntil([&] { return counter.repeatedPresses() >= 6; }));
-        input_.KeyUp(XK_1);
+        peer_.KeyUp(XK_1);
         ASSERT_TRUE(WaitUntil([&] { return counter.releases() == 1; }));
     }
     EXPECT_EQ(CodeBoxes(), QStringLiteral("1"));

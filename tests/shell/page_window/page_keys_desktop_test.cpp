@@ -8,15 +8,15 @@
 #include "common/app_messages.h"
 #include "tests/shell/page_window/frame_fixture.h"
 #include "tests/support/key_counter.h"
-#include "tests/support/x_input.h"
+#include "tests/support/x_desktop.h"
 
 using namespace frametest;
 
 namespace {
 
 TEST_F(FrameTest, EscapeInTheToolbarOrAPageWindowChangesNothing) {
-    bdtest::XInput input;
-    ASSERT_TRUE(input.ok());
+    bdtest::XPeer peer;
+    ASSERT_TRUE(peer.ok());
     for (const int pageId : {static_cast<int>(WM_OPEN_TOOLBAR), static_cast<int>(WM_CLASS_END)}) {
         SCOPED_TRACE(pageId);
         auto window = Make(pageId);
@@ -27,11 +27,10 @@ TEST_F(FrameTest, EscapeInTheToolbarOrAPageWindowChangesNothing) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         BoxAnswerer boxes;
         main.Clear();
-        // One at a time: a release and a press in the same instant read as
-        // the key held down.
+        // One at a time, so that none reads as a held key.
         for (int i = 0; i < 3; ++i) {
             bdtest::KeyCounter escape(Qt::Key_Escape);
-            input.Tap(XK_Escape);
+            peer.PressKey(window->winId(), XK_Escape);
             ASSERT_TRUE(WaitUntil([&] { return escape.releases() == 1; }));
         }
         Drain();
