@@ -1,7 +1,5 @@
 // The connect-code entry: four read-only boxes filled by the digit keys, the
-// submission and its sign-in thread, and the reset after a refusal.
-#include <thread>
-
+// submission and its sign-in worker, and the reset after a refusal.
 #include "common/app_messages.h"
 #include "common/process_objects.h"
 #include "common/server_interface.h"
@@ -10,6 +8,7 @@
 #include "platform/sys/debug_output.h"
 #include "platform/sys/private_profile.h"
 #include "platform/sys/text_convert.h"
+#include "platform/sys/transfer_cancel.h"
 #include "shell/controls/page_record.h"
 #include "shell/login/login_task_mailbox.h"
 #include "shell/login/user_login_frame.h"
@@ -35,6 +34,9 @@ void ReportFailure(const ConnectCodeSignIn& job, const std::string& error) {
 void InterceptCurUrl(const ConnectCodeSignIn& job) {
     CServerInterface& server = CServerInterface::GetInstance();
     if (server.LoginByConnectCode(job.code) == -1) {
+        if (TransferCalledOff()) {
+            return;  // the dialog is ending: nobody to tell
+        }
         const std::string error = server.GetErrorInfo();
         ReportFailure(job, error.empty() ? kUnusableAnswer : error);
         return;
@@ -152,9 +154,10 @@ void CUserLoginFrame::SubmitConnectCode() {
     if (numCodeWait_ != nullptr) {
         numCodeWait_->SetVisible(true);
     }
-    std::thread(ConnectCodeThreadProc,
-                ConnectCodeSignIn{mailbox_, delegate_, connectCode_, configurationPath_})
-        .detach();
+    ConnectCodeSignIn job{mailbox_, delegate_, connectCode_, configurationPath_};
+    if (delegate_ == nullptr || !delegate_->StartWorker([job] { ConnectCodeThreadProc(job); })) {
+        ResetCodeEntry();
+    }
 }
 
 void CUserLoginFrame::OnConnectCodeFailed(const std::wstring& errorText) {

@@ -231,6 +231,15 @@ bool XPeer::IsShown(XWindowId window) const {
 }
 
 XWindowId XPeer::WaitForDialog(const std::string& title, std::chrono::milliseconds timeout) {
+    return WaitForTopLevel(timeout, [&](XWindowId w) { return IsDialog(w) && Title(w) == title; });
+}
+
+XWindowId XPeer::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+    return WaitForTopLevel(timeout, [&](XWindowId w) { return Title(w) == title; });
+}
+
+template <typename Wanted>
+XWindowId XPeer::WaitForTopLevel(std::chrono::milliseconds timeout, Wanted wanted) {
     XWindowId found = 0;
     if (display_ == nullptr) {
         return 0;
@@ -246,7 +255,7 @@ XWindowId XPeer::WaitForDialog(const std::string& title, std::chrono::millisecon
         }
         for (unsigned i = 0; i < count && found == 0; ++i) {
             const XWindowId w = children[i];
-            if (IsShown(w) && IsDialog(w) && Title(w) == title) {
+            if (IsShown(w) && wanted(w)) {
                 found = w;
             }
         }
@@ -277,8 +286,27 @@ void XPeer::PressKey(XWindowId window, unsigned long keysym) {
         return;
     }
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
-    KeyDown(keysym);
-    KeyUp(keysym);
+    FakeKey(keysym);
+    XSync(display_, False);
+}
+
+void XPeer::FakeKey(unsigned long keysym) {
+    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+}
+
+void XPeer::Type(XWindowId window, const std::string& text) {
+    if (display_ == nullptr) {
+        return;
+    }
+    // The focus once: each change would be a focus out and in for the window.
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    for (const char c : text) {
+        const char name[2] = {c, 0};
+        FakeKey(c == '\n' ? kKeyReturn : XStringToKeysym(name));
+    }
+    XSync(display_, False);
 }
 
 void XPeer::KeyDown(unsigned long keysym) {
@@ -302,6 +330,22 @@ void XPeer::SetAutoRepeat(bool on) {
         XChangeKeyboardControl(display_, KBAutoRepeatMode, &control);
         XSync(display_, False);
     }
+}
+
+bool XPeer::AskToClose(XWindowId window) {
+    if (display_ == nullptr) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display_, window, False, NoEventMask, &event) != 0;
+    XSync(display_, False);
+    return sent;
 }
 
 bool XPeer::WaitUntilGone(XWindowId window, std::chrono::milliseconds timeout) {
