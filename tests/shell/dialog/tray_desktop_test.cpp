@@ -1,16 +1,11 @@
 // The tray icon as a desktop's tray shows it, on a real X server with a tray
 // manager and real pointer input: the menu's check boxes and what choosing
 // one writes, the tip the pointer finds, and a balloon taken away.
-#include <X11/keysym.h>
-
 #include <QApplication>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QSystemTrayIcon>
 #include <QToolTip>
 #include <QWindow>
 
-#include "common/app_messages.h"
 #include "shell/dialog/main_dlg_ids.h"
 #include "tests/shell/dialog/dialog_fixture.h"
 #include "tests/support/event_wait.h"
@@ -20,6 +15,7 @@
 namespace bdtest {
 namespace {
 
+// A shown top-level window of Qt's own (the tray icon's, a balloon) by class.
 QWidget* ShownTopLevel(const char* className) {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && window->inherits(className)) {
