@@ -3,9 +3,9 @@
 #include <rapidjson/document.h>
 
 #include "common/server_interface.h"
-#include "common/text_convert.h"
 #include "common/update_check.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 CUserinfoManager::CUserinfoManager() {
     log_.InitLogDir();

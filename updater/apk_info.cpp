@@ -2,8 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include "platform/sys/text_convert.h"
 #include "updater/diagnostics.h"
-#include "updater/utf16.h"
 
 namespace bd::updater {
 namespace {

@@ -9,10 +9,10 @@
 #include <QRect>
 #include <memory>
 
-#include "common/curl_policy.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
 #include "platform/skinui/dpi.h"
+#include "platform/sys/curl_policy.h"
 #include "shell/dialog/main_dlg_services.h"
 #include "tests/common/local_service_settings.h"
 #include "tests/shell/dialog/recording_frames.h"

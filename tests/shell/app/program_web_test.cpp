@@ -10,8 +10,8 @@
 
 #include "browser/browser_app.h"
 #include "common/app_messages.h"
-#include "common/text_convert.h"
 #include "platform/sys/close_request.h"
+#include "platform/sys/text_convert.h"
 #include "shell/app/kestrelroom_app.h"
 #include "shell/dialog/main_dlg.h"
 #include "shell/dialog/main_dlg_ids.h"
