@@ -215,8 +215,7 @@ protected:
         ASSERT_NE(login, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(login, kWait));
         if (signIn == SignIn::ConnectCode) {
-            // The window opens on the connect-code entry: a click in its first box, the code.
-            ASSERT_TRUE(ClickControl(*login, "firstNum"));
+            // The window opens on the connect-code entry, its first box taking the keys.
             Type(*login, "1234");
         } else {
             ASSERT_TRUE(ClickControl(*login, "BackToLoginUIBtn"));
