@@ -59,6 +59,7 @@ struct Answer {
     std::optional<size_t> cutAfter;      // announce the whole body, close after this many bytes
     std::optional<size_t> stallAfter;    // send this many bytes, then hold until the service stops
     bool chunked = false;                // no Content-Length, and a Range is ignored (200)
+    std::optional<size_t> padTo;         // the body, then blanks up to this size, made as sent
 
     static Answer Json(std::string body, int status = 200);
     static Answer Status(int status, std::string body = {});
@@ -104,6 +105,8 @@ public:
     // Requests received so far, of one path or of all ("").
     std::vector<ReceivedRequest> Requests(const std::string& path = {}) const;
     void ClearRequests();
+    // Body bytes of padded answers of a path that the peer took in so far.
+    size_t BytesSent(const std::string& path) const;
     // Waits until `count` requests of a path have arrived; false on time-out.
     bool WaitForRequests(const std::string& path, size_t count,
                          std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
@@ -128,6 +131,7 @@ private:
     std::map<std::string, EndpointHandler> handlers_;
     std::map<std::string, std::deque<Answer>> queued_;
     std::vector<ReceivedRequest> requests_;
+    std::map<std::string, size_t> sent_;
     std::map<std::string, std::string> store_;
     std::vector<std::pair<std::string, std::string>> mounts_;
 };
