@@ -1,22 +1,15 @@
 // The BrightdeskUpdate program itself, run as a user would start it.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
-extern "C" {
-#include <sys/pidfd.h>
-}
-
 #include "platform/sys/instance_lock.h"
+#include "tests/support/hostile_answers.h"
 #include "tests/updater/updater_fixture.h"
 #include "tools/classroom-service/apps_endpoints.h"
 #include "updater/update_app.h"
-
-extern char** environ;
 
 namespace {
 
@@ -26,39 +19,11 @@ using namespace std::chrono_literals;
 // -1 when it was still running after `timeout` (it is killed then).
 int RunUpdater(const bdtest::UpdaterWorld& world, const std::vector<std::string>& args,
                std::chrono::milliseconds timeout) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        env.emplace_back(*e);
-    }
-    env.push_back("BRIGHTDESK_HOME=" + world.appDir());
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> envp;
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    std::string program = bdtest::UpdaterProgram();
-    std::vector<std::string> argStore{program};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    bdtest::UpdaterProcess updater(world, args);
+    if (!updater.started()) {
         return -2;
     }
-    int fd = pidfd_open(pid, 0);
-    pollfd pfd{fd, POLLIN, 0};
-    const bool ended = poll(&pfd, 1, static_cast<int>(timeout.count())) > 0;
-    close(fd);
-    if (!ended) {
-        kill(pid, SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return updater.WaitForExit(timeout) ? updater.exitCode() : -1;
 }
 
 class Program : public testing::Test {
@@ -100,6 +65,44 @@ TEST_F(Program, AStalledServerCannotHoldTheUpdater) {
     EXPECT_EQ(RunUpdater(world, {}, 20s), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 15s);
     EXPECT_TRUE(std::filesystem::exists(world.packagePath())) << "a failed check keeps it";
+}
+
+TEST_F(Program, NestedAnswersCrashNeitherTheSilentNorTheAskedCheck) {
+    world.service.Queue(classroom::kApkInfoPath, classroom::Answer::Json(bdtest::DeeplyNested()));
+    EXPECT_EQ(RunUpdater(world, {}, 30s), 0);
+    EXPECT_TRUE(std::filesystem::exists(world.packagePath())) << "a failed check keeps it";
+
+    world.service.Queue(classroom::kApkInfoPath, classroom::Answer::Json(bdtest::DeeplyNested()));
+    bdtest::UpdaterProcess asked(world, {"UPDATE"});
+    // The answer is written to the debug output once it has been parsed; then
+    // the check has failed and the updater waits on its box telling so.
+    EXPECT_TRUE(asked.WaitForOutput(std::string(1000, '['), 30s)) << asked.output().size();
+    EXPECT_TRUE(asked.running()) << "signal " << asked.signal();
+    asked.Terminate();
+    ASSERT_TRUE(asked.WaitForExit(30s));
+    EXPECT_EQ(asked.signal(), SIGTERM);
+    EXPECT_EQ(world.service.Requests(classroom::kPackagePath).size(), 0u);
+}
+
+TEST_F(Program, AHugeAnswerIsRefusedAtTheCapWithLittleMemoryAndOutput) {
+    bdtest::UpdaterProcess plain(world, {});
+    ASSERT_TRUE(plain.WaitForExit(30s));
+    ASSERT_EQ(plain.exitCode(), 0);
+    const long baselineKb = plain.peakMemoryKb();
+
+    // An answer that would offer a newer version, followed by 150 MB of blanks.
+    const std::string newer = R"({"result":1,"msg":{"apkInfo":{"version":"9.9.9.9","name":)"
+                              R"("BrightdeskSetup","downloadurl":")" +
+                              world.PackageUrl() + R"("}}})";
+    world.service.Queue(classroom::kApkInfoPath, bdtest::Padded(newer));
+    bdtest::UpdaterProcess huge(world, {});
+    ASSERT_TRUE(huge.WaitForExit(60s));
+    EXPECT_EQ(huge.exitCode(), 0);
+    EXPECT_NE(huge.output().find("ParseApkInfo() | answer not read: over"), std::string::npos);
+    EXPECT_LT(huge.output().size(), bdtest::kMostDebugOutput);
+    EXPECT_LT(huge.peakMemoryKb(), baselineKb + 48 * 1024) << "baseline " << baselineKb << " KiB";
+    EXPECT_LT(world.service.BytesSent(classroom::kApkInfoPath), bdtest::kMostSentBeforeTheStop);
+    EXPECT_EQ(world.service.Requests(classroom::kPackagePath).size(), 0u);
 }
 
 }  // namespace
