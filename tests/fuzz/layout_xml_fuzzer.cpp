@@ -42,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         &manager);
     if (root != nullptr && manager.AttachDialog(root)) {
         manager.LayoutNow();
+        // The window takes whatever size the layout asks for; painting is
+        // looked at on a screen's worth of it.
+        window.resize(window.size().boundedTo(QSize(1280, 800)));
         window.grab();
     }
     manager.Shutdown();
