@@ -26,6 +26,14 @@ int RunUpdater(const bdtest::UpdaterWorld& world, const std::vector<std::string>
     return updater.WaitForExit(timeout) ? updater.exitCode() : -1;
 }
 
+// What reading an answer up to the cap may add to the updater's peak memory;
+// under a sanitizer each byte the program takes costs its shadow too.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr long kMostMoreMemoryKb = 32 * 1024 * 4;
+#else
+constexpr long kMostMoreMemoryKb = 32 * 1024;
+#endif
+
 class Program : public testing::Test {
 protected:
     void SetUp() override {
@@ -100,7 +108,8 @@ TEST_F(Program, AHugeAnswerIsRefusedAtTheCapWithLittleMemoryAndOutput) {
     EXPECT_EQ(huge.exitCode(), 0);
     EXPECT_NE(huge.output().find("ParseApkInfo() | answer not read: over"), std::string::npos);
     EXPECT_LT(huge.output().size(), bdtest::kMostDebugOutput);
-    EXPECT_LT(huge.peakMemoryKb(), baselineKb + 48 * 1024) << "baseline " << baselineKb << " KiB";
+    EXPECT_LT(huge.peakMemoryKb(), baselineKb + kMostMoreMemoryKb)
+        << "baseline " << baselineKb << " KiB";
     EXPECT_LT(world.service.BytesSent(classroom::kApkInfoPath), bdtest::kMostSentBeforeTheStop);
     EXPECT_EQ(world.service.Requests(classroom::kPackagePath).size(), 0u);
 }
