@@ -48,11 +48,12 @@ bool CCefBrowserApp::Initialize(const ServiceSettings& settings) {
     bd::web::EnvironmentOptions options;
     options.userAgent = QString::fromStdString(BrowserUserAgent(settings.appToken));
     environment_ = std::make_unique<bd::web::WebEnvironment>(options);
-    const bool registered = environment_->SetExtension(
-        QString::fromUtf8(kCefExtensionSource),
-        [this](bd::web::Browser* caller, const QString& name, const QJsonArray& arguments) {
-            OnExtensionCall(caller, name, arguments);
-        });
+    const bool registered =
+        environment_->SetExtension(QString::fromUtf8(kCefExtensionSource),
+                                   [this](bd::web::Browser* caller, const QUrl& frameOrigin,
+                                          const QString& name, const QJsonArray& arguments) {
+                                       OnExtensionCall(caller, frameOrigin, name, arguments);
+                                   });
     bd::sys::DebugOutput(registered ? "OnContextCreated" : "registerExtension v8 failed!\r\n");
     return true;
 }
@@ -61,18 +62,15 @@ void CCefBrowserApp::Shutdown() {
     environment_.reset();
 }
 
-void CCefBrowserApp::OnExtensionCall(bd::web::Browser* caller, const QString& name,
-                                     const QJsonArray& arguments) {
+void CCefBrowserApp::OnExtensionCall(bd::web::Browser* caller, const QUrl& frameOrigin,
+                                     const QString& name, const QJsonArray& arguments) {
     if (!caller) {
         return;
     }
-    const QUrl page = caller->MainFrameUrl();
-    if (!IsServiceOrigin(page, *CurrentServiceSettings())) {
-        // Only the service's own pages may end the class or switch the course.
-        const std::string origin = page.adjusted(QUrl::RemovePath | QUrl::RemoveQuery |
-                                                 QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-                                       .toString()
-                                       .toStdString();
+    if (!IsServiceOrigin(frameOrigin, *CurrentServiceSettings())) {
+        // Only the service's own frames may end the class or switch the course,
+        // whichever page they sit in.
+        const std::string origin = frameOrigin.toString().toStdString();
         bd::sys::DebugPrintf("OnExtensionCall() | refused %s from %s\r\n",
                              name.toStdString().c_str(), origin.c_str());
         CLogFile log;

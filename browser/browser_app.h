@@ -1,7 +1,7 @@
 // The browser application: the process's browser environment with the
-// client's user agent and switches, and the page extension (cef.*), whose
-// calls go, as messages, to the client of the browser whose page made them.
-// Only pages of the classroom service's own servers are heard.
+// client's user agent and switches, and the page extension (cef.*) in every
+// frame, whose calls go, as messages, to the client of the browser whose page
+// made them. Only frames of the classroom service's own servers are heard.
 #pragma once
 
 #include <QPointer>
@@ -41,8 +41,8 @@ public:
     void closeScreen() override;
     void showMainUI(std::wstring courseId, std::wstring classId) override;
 
-    // One call of the extension from a page (what the page channel delivers).
-    void OnExtensionCall(bd::web::Browser* caller, const QString& name,
+    // One call of the extension from a frame of a page, with the frame's origin.
+    void OnExtensionCall(bd::web::Browser* caller, const QUrl& frameOrigin, const QString& name,
                          const QJsonArray& arguments);
 
 private:

@@ -20,12 +20,19 @@ struct UrlFree {
 };
 
 struct Transfer {
+    using Clock = std::chrono::steady_clock;
+
     CURL* curl = nullptr;
     IDownloadSink* sink = nullptr;
     const std::atomic<bool>* cancel = nullptr;
     DownloadResponse response;
     bool begun = false;
     bool stopped = false;
+    bool redirected = false;  // the answer so far names a Location to follow
+    bool connected = false;
+    bool stalled = false;
+    std::chrono::milliseconds stallLimit{kPackageStallTimeoutMs};
+    Clock::time_point lastByte;
 
     bool Cancelled() const { return cancel != nullptr && cancel->load(); }
 
@@ -39,6 +46,17 @@ struct Transfer {
             }
         }
         return true;
+    }
+
+    // The end of one answer's headers: the answer that counts is the first one
+    // that is neither interim nor a redirect libcurl goes on to follow.
+    bool HeadersEnded() {
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        if ((status >= 100 && status < 200) || (status >= 300 && status < 400 && redirected)) {
+            return true;
+        }
+        return BeginOnce();
     }
 };
 
@@ -60,9 +78,21 @@ bool HeaderIs(std::string_view line, std::string_view name) {
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    t->lastByte = Transfer::Clock::now();
+    if (t->Cancelled()) {
+        return 0;
+    }
+    if (t->begun) {
+        return size * count;  // trailers of a chunked body
+    }
     std::string_view line(data, size * count);
     if (line.starts_with("HTTP/")) {
         t->response = DownloadResponse{};  // a new answer: a redirect's headers do not count
+        t->redirected = false;
+    } else if (Trim(line).empty()) {
+        return t->HeadersEnded() ? size * count : 0;
+    } else if (HeaderIs(line, "Location")) {
+        t->redirected = !Trim(line.substr(9)).empty();
     } else if (HeaderIs(line, "Content-Length")) {
         t->response.contentLength = std::string(Trim(line.substr(15)));
     } else if (HeaderIs(line, "Content-Range")) {
@@ -82,6 +112,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    t->lastByte = Transfer::Clock::now();
     if (t->Cancelled() || !t->BeginOnce()) {
         return 0;
     }
@@ -92,8 +123,26 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// The connection is made and the request about to go: from now on the server
+// owes us bytes.
+int OnConnected(void* user, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(user);
+    t->connected = true;
+    t->lastByte = Transfer::Clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
+// libcurl calls it about once a second even while nothing arrives.
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Transfer*>(user)->Cancelled() ? 1 : 0;
+    auto* t = static_cast<Transfer*>(user);
+    if (t->Cancelled()) {
+        return 1;
+    }
+    if (t->connected && Transfer::Clock::now() - t->lastByte > t->stallLimit) {
+        t->stalled = true;
+        return 1;
+    }
+    return 0;
 }
 
 bool IsConnectFailure(CURLcode code) {
@@ -145,6 +194,8 @@ DownloadResult RunDownload(const DownloadRequest& request, IDownloadSink& sink) 
         t.curl = curl.get();
         t.sink = &sink;
         t.cancel = request.cancel;
+        t.stallLimit = std::chrono::milliseconds(
+            request.stallTimeoutMs > 0 ? request.stallTimeoutMs : kPackageStallTimeoutMs);
         CurlHeaderLines headers(curl_slist_append(nullptr, "Accept: */*"));
         CURL* h = curl.get();
         curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
@@ -166,10 +217,13 @@ DownloadResult RunDownload(const DownloadRequest& request, IDownloadSink& sink) 
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
         curl_easy_setopt(h, CURLOPT_BUFFERSIZE, kReadSize);
         curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);  // a proxy's own answer
         curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
         curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnWrite);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, OnConnected);
+        curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
         curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
         curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -177,6 +231,11 @@ DownloadResult RunDownload(const DownloadRequest& request, IDownloadSink& sink) 
         const CURLcode code = curl_easy_perform(h);
         if (t.Cancelled()) {
             return DownloadResult::Cancelled;
+        }
+        if (t.stalled) {
+            bd::sys::DebugPrintf("RunDownload() | %s: no byte for %lld ms\r\n", request.url.c_str(),
+                                 static_cast<long long>(t.stallLimit.count()));
+            return DownloadResult::Stalled;
         }
         if (t.stopped) {
             return DownloadResult::Stopped;

@@ -1,6 +1,7 @@
 // The installer package download over libcurl, shared by both programs: one GET with an optional
-// range, the final answer's status and headers handed over before the first body byte, the body in
-// pieces of at most 8 KiB, and a cancel flag that stops it at once.
+// range, the final answer's status and headers handed over as soon as they have arrived (before the
+// body), the body in pieces of at most 8 KiB, a cancel flag that stops it at once, and an end to a
+// transfer that has gone quiet.
 #pragma once
 
 #include <atomic>
@@ -23,6 +24,11 @@ public:
     virtual bool Write(const char* data, size_t size) = 0;
 };
 
+// A connected transfer that receives no byte for this long has failed: a
+// server that holds the connection open but sends nothing must not hold the
+// download for ever.
+inline constexpr int kPackageStallTimeoutMs = 30000;
+
 struct DownloadRequest {
     std::string url;
     int64_t rangeFrom = -1;  // "Range: bytes=<rangeFrom>-" when >= 0
@@ -31,6 +37,7 @@ struct DownloadRequest {
     long connectTimeoutMs = 20000;
     int connectRetries = 3;  // further tries when the connection cannot be made
     int retryDelayMs = 1000;
+    long stallTimeoutMs = kPackageStallTimeoutMs;
     const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -39,6 +46,7 @@ enum class DownloadResult {
     Cancelled,     // the cancel flag was set
     Stopped,       // the sink said stop in Begin or Write
     NetworkError,  // no connection, a cut connection, a bad URL
+    Stalled,       // connected, but no byte arrived for stallTimeoutMs
 };
 
 // libcurl's global start belongs to the caller (main()'s CurlGlobalScope or

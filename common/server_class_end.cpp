@@ -21,9 +21,9 @@ int CServerInterface::QuestFinishedClass(std::wstring ctid, std::wstring courseI
         std::string url = bd::sys::Format(
             "%s/classroom/endClassTheme?courseId=%s&classId=%s&ctId=%s&screenType=%d&version=%s"
             "&close=1",
-            server.c_str(), EscapeQueryValue(WideToAnsi(courseId)).c_str(),
-            EscapeQueryValue(WideToAnsi(classId)).c_str(),
-            EscapeQueryValue(WideToAnsi(ctid)).c_str(), screenType, "3.8.1");
+            server.c_str(), QueryValueAsGiven(WideToAnsi(courseId)).c_str(),
+            QueryValueAsGiven(WideToAnsi(classId)).c_str(),
+            QueryValueAsGiven(WideToAnsi(ctid)).c_str(), screenType, "3.8.1");
         bd::sys::DebugOutput(url + "\r\n");
         std::string body;
         int status = 0;

@@ -65,7 +65,7 @@ bool CServerInterface::GetQRCodeContent(std::wstring hint, std::string clientId,
         }
         std::string url = settings->qrLoginServer +
                           "/api/qrlogincontent?mobiletip=" + EncodedInput(hint) +
-                          "&clientid=" + EscapeQueryValue(clientId);
+                          "&clientid=" + QueryValueAsGiven(clientId);
         std::string answer;
         if (!CurlGetRequest(url, answer, kFormContentType, settings->LongUserAgent(), nullptr,
                             false)) {
@@ -92,9 +92,10 @@ bool CServerInterface::GetQRCodeStatus(std::string qrId, std::string enc, std::s
             error = *missing;
             return false;
         }
+        // The QR server's own values go back as it sent them.
         std::string url =
-            settings->qrLoginServer + "/api/qrloginmonitor?qrid=" + EscapeQueryValue(qrId) +
-            "&enc=" + EscapeQueryValue(enc) + "&clientid=" + EscapeQueryValue(clientId);
+            settings->qrLoginServer + "/api/qrloginmonitor?qrid=" + QueryValueAsGiven(qrId) +
+            "&enc=" + QueryValueAsGiven(enc) + "&clientid=" + QueryValueAsGiven(clientId);
         std::string answer;
         ResponseHeaders headers;
         if (!CurlGetRequest(url, answer, kFormContentType, settings->LongUserAgent(), &headers,

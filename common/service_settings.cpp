@@ -51,6 +51,8 @@ ServiceSettings LoadServiceSettings(const std::string& iniPath) {
         bd::sys::GetPrivateProfileInt("ClassLink", "TimeLimitMs", s.deviceTimeLimitMs, iniPath);
     Read(s.webDataFolder, "ClassLink", "WebDataFolder", iniPath);
     Read(s.signerKeys, "Update", "SignerKeys", iniPath);
+    s.packageStallTimeoutMs =
+        bd::sys::GetPrivateProfileInt("Update", "StallTimeoutMs", s.packageStallTimeoutMs, iniPath);
     Read(s.crashMailTo, "Crash", "MailTo", iniPath);
     Read(s.crashPrivacyPolicy, "Crash", "PrivacyPolicy", iniPath);
     for (std::string* server :

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "common/package_download.h"
+
 struct ServiceSettings {
     // [Servers]: base addresses, a scheme and a host without a trailing slash.
     std::string qrLoginServer;        // QrLogin
@@ -46,6 +48,8 @@ struct ServiceSettings {
     // (or hex) of raw Ed25519 public keys separated by blanks or commas. Shared
     // by both programs; no key means that no package ever starts.
     std::string signerKeys;  // SignerKeys
+    // How long a connected package download may go without a byte, in ms.
+    int packageStallTimeoutMs = kPackageStallTimeoutMs;  // StallTimeoutMs
 
     // [Crash]: addresses the crash reports carry (reports go to [Servers] Crash).
     std::string crashMailTo;         // MailTo

@@ -84,7 +84,9 @@ bool CUpdateCheck::Ask(const std::wstring& text, bool okCancel) {
 
 int CUpdateCheck::CheckUpdate(UpdateOwnerWindow owner) {
     owner_ = owner;
-    if (QueryApkInfo(apkInfo_) != 1) {
+    const int newer = QueryApkInfo(apkInfo_);
+    forcedUpdate_.store(apkInfo_.isForcedUpdate);
+    if (newer != 1) {
         return 0;
     }
     if (apkInfo_.isForcedUpdate != 0) {
@@ -187,7 +189,7 @@ void CUpdateCheck::WriteUpdateSettings(const std::wstring& version, int type) {
 }
 
 int CUpdateCheck::IsForcedUpdate() const {
-    return apkInfo_.isForcedUpdate;
+    return forcedUpdate_.load();
 }
 
 std::wstring CUpdateCheck::GetDownloadProgressText() const {
@@ -215,6 +217,7 @@ bool CUpdateCheck::OpenWithExplorer(const std::wstring& address) {
 
 void CUpdateCheck::Shutdown() {
     std::lock_guard lock(shutdownLock_);
+    shutDown_ = true;
     stop_.exchange(true);
     if (ui_) {
         ui_->Shutdown();

@@ -25,6 +25,8 @@ inline constexpr const wchar_t* kUpdateAskInstall = L"下载完成， 是否现�
 inline constexpr const wchar_t* kUpdateSizeUnknown = L"获取更新包大小失败";
 inline constexpr const wchar_t* kUpdatePackageRejected =
     L"更新包未通过签名校验，已删除。请稍后重新检查更新。";
+inline constexpr const wchar_t* kUpdateInstallerCannotStart =
+    L"安装程序无法启动，更新包已保留。请稍后重试。";
 
 // The apk-info query's path and query on the apps server ([Servers] Apps).
 inline constexpr const char* kApkInfoPath = "/apis/apk/apkInfos.jspx?apkid=tarnwickhallZip";
@@ -52,8 +54,9 @@ public:
     // CheckUpdate; held until the checker goes.
     void SetUi(std::shared_ptr<IUpdateUi> ui);
 
-    // The whole check, once per start, on the UI thread; `owner` is the main
-    // dialog. 1 when a package download was started, else 0.
+    // The whole check, once per start, on a worker of the main dialog (its
+    // boxes go through the user interface, which shows them on the UI thread);
+    // `owner` is the main dialog. 1 when a package download was started, else 0.
     int CheckUpdate(UpdateOwnerWindow owner);
     // 1 when the server's version is newer, 0 equal, -1 older, -2 when either
     // version text is empty.
@@ -104,6 +107,9 @@ private:
     std::atomic<int64_t> bytesDownloaded_{0};
     std::atomic<int64_t> expectedSize_{0};
     std::atomic<bool> workerStarted_{false};
+    // The tray reads the forced flag while the check may still be running.
+    std::atomic<int> forcedUpdate_{0};
+    bool shutDown_ = false;  // under shutdownLock_
     std::wstring productName_;
     std::wstring fileVersion_;
     UpdateOwnerWindow owner_ = 0;

@@ -81,7 +81,10 @@ std::string CUpdateCheck::PackagePath() const {
 }
 
 void CUpdateCheck::StartUpdateDownload() {
-    if (workerStarted_.exchange(true)) {
+    // The check may come to this on its worker while the program closes: a
+    // checker that was shut down starts nothing more.
+    std::lock_guard lock(shutdownLock_);
+    if (shutDown_ || workerStarted_.exchange(true)) {
         return;  // one download per start
     }
     stop_.exchange(false);
@@ -110,11 +113,12 @@ void CUpdateCheck::DownloadThreadProc() {
     request.connectTimeoutMs = kConnectTimeoutMs;
     request.connectRetries = kConnectRetries;
     request.retryDelayMs = kRetryDelayMs;
+    request.stallTimeoutMs = settings->packageStallTimeoutMs;
     request.cancel = &stop_;
     PackageFileSink sink(path, bytesDownloaded_, expectedSize_);
     const DownloadResult result = RunDownload(request, sink);
     sink.Close();
-    // Stopped, cut or refused: silent, and a partial file stays.
+    // Stopped, cut, gone quiet or refused: silent, and a partial file stays.
     if (result == DownloadResult::Completed && bytesDownloaded_.load() >= expectedSize_.load()) {
         PromptInstall();
     }
@@ -144,7 +148,12 @@ void CUpdateCheck::PromptInstall() {
         Ask(kUpdatePackageRejected, false);
         return;
     }
-    bd::sys::StartInstaller(verified);
+    if (!bd::sys::StartInstaller(verified)) {
+        // Closing now would leave the teacher with neither the program nor an
+        // installer: stay, say so, and keep the package.
+        Ask(kUpdateInstallerCannotStart, false);
+        return;
+    }
     if (ui_) {
         ui_->PostClose(owner_);
     }

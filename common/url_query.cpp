@@ -25,6 +25,36 @@ std::string EscapeQueryValue(std::string_view value) {
     });
 }
 
+namespace {
+
+bool BreaksQueryValue(char32_t c) {
+    return c == '&' || c == '#' || c == '+' || c == '?' || c == '=' || c == ' ' || c < 0x20 ||
+           c == 0x7F;
+}
+
+}  // namespace
+
+std::string QueryValueAsGiven(std::string_view value) {
+    return PercentEncode(value, [](unsigned char c) { return !BreaksQueryValue(c); });
+}
+
+std::wstring QueryValueAsGiven(std::wstring_view value) {
+    static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+    std::wstring out;
+    out.reserve(value.size());
+    for (wchar_t c : value) {
+        const auto code = static_cast<char32_t>(c);
+        if (BreaksQueryValue(code)) {  // all of them below 0x80
+            out += L'%';
+            out += kHex[code >> 4];
+            out += kHex[code & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string MaskQueryValues(std::string_view url, std::span<const std::string_view> keys) {
     url = url.substr(0, url.find('#'));
     size_t query = url.find('?');

@@ -21,6 +21,7 @@ inline constexpr char16_t kUpgradeButton[] = u"升级";
 inline constexpr char16_t kAskInstallNow[] = u"新版本下载完成， 是否现在安装更新？";
 inline constexpr char16_t kPackageRejected[] =
     u"更新包未通过签名校验，已删除。请稍后重新检查更新。";
+inline constexpr char16_t kInstallerCannotStart[] = u"安装程序无法启动，更新包已保留。请稍后重试。";
 
 class IAsk {
 public:

@@ -209,7 +209,11 @@ void InstallPrompt(WorkerContext& ctx) {
         UpdaterDebug("InstallPrompt() | close request: %d\r\n", static_cast<int>(closed));
     }
     ctx.window.MinimizeWindow();
-    bd::sys::StartInstaller(payload);
+    if (!bd::sys::StartInstaller(payload)) {
+        // Told, not hidden: the package and file.ini stay, so the next run
+        // offers the install again.
+        ctx.ask.Inform(kInstallerCannotStart);
+    }
     FinishUpdateRun(ctx);
 }
 
@@ -258,6 +262,7 @@ void DownloadThread(WorkerContext& ctx) {
     request.connectTimeoutMs = ctx.settings.downloadConnectTimeoutMs;
     request.connectRetries = ctx.settings.downloadConnectRetries;
     request.retryDelayMs = ctx.settings.downloadRetryDelayMs;
+    request.stallTimeoutMs = ctx.settings.downloadStallTimeoutMs;
     request.cancel = &job.cancelEvent;
     for (bool retried = false;; retried = true) {
         request.rangeFrom = job.bytesDone > 0 ? job.bytesDone - 1 : -1;

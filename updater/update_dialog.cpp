@@ -9,9 +9,11 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 
 #include "updater/ask.h"
+#include "updater/sent_call.h"
 #include "updater/stand_in_images.h"
 #include "updater/xbutton.h"
 #include "updater/xprogress_ctrl.h"
@@ -119,9 +121,15 @@ void CtwUpdateDlg::NewVersion(int32_t forced) {
 
 void CtwUpdateDlg::DownloadBegin(const std::u16string& contentLength,
                                  const std::string& localPath) {
-    QMetaObject::invokeMethod(
+    // Sent, not posted: the window takes the file's size before the worker
+    // writes its first byte, or the total counts that byte twice.
+    if (QThread::currentThread() == thread()) {
+        OnDownloadBegin(contentLength, localPath);
+        return;
+    }
+    SendToWindowThread(
         this, [this, contentLength, localPath] { OnDownloadBegin(contentLength, localPath); },
-        Qt::QueuedConnection);
+        job_.cancelEvent);
 }
 
 void CtwUpdateDlg::MinimizeWindow() {

@@ -13,7 +13,9 @@ public:
     // The user accepted the update.
     virtual void NewVersion(int32_t forced) = 0;
     // The package file is open and the answer's length is known; the window
-    // sets its progress range and starts its 1-second progress timer.
+    // sets its progress range from the file's size and starts its 1-second
+    // progress timer. Returns once the window has done so: nothing has been
+    // written to the file by then.
     virtual void DownloadBegin(const std::u16string& contentLength,
                                const std::string& localPath) = 0;
     // The installer is about to start: the window hides.

@@ -23,6 +23,7 @@ UpdaterSettings LoadUpdaterSettings(const std::string& folder) {
     s.appsServer = shared.appsServer;
     s.caFile = shared.caFile;
     s.signerKeys = shared.signerKeys;
+    s.downloadStallTimeoutMs = shared.packageStallTimeoutMs;
     ReadText(s.packageSuffix, "PackageSuffix", path);
     ReadText(s.mainExecutable, "MainExecutable", path);
     ReadText(s.mainWindowTitle, "MainWindowTitle", path);

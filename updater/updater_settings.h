@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "common/package_download.h"
+
 namespace bd::updater {
 
 struct UpdaterSettings {
     std::string appsServer;  // [Servers] Apps: host of the default version-query URL
     std::string caFile;      // [Client] CaFile: extra CA bundle for https (empty: system store)
     std::string signerKeys;  // [Update] SignerKeys: publisher keys a package must be signed with
+    int downloadStallTimeoutMs = kPackageStallTimeoutMs;  // [Update] StallTimeoutMs: silence fails
 
     // [Updater]
     std::string packageSuffix = ".run";          // PackageSuffix: appended to the package name

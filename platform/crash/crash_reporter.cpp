@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "common/text_convert.h"
@@ -43,6 +44,21 @@ bool g_active = false;
 std::wstring g_lastError = L"Unspecified error.";
 std::thread g_upload;
 std::atomic<bool> g_stopUpload{false};
+// An upload held back until crSendQueuedReports: folder, address, CA file.
+struct QueuedUpload {
+    std::string folder;
+    std::string url;
+    std::string caFile;
+};
+std::optional<QueuedUpload> g_queued;
+
+// g_lock held.
+void StartUpload(QueuedUpload upload) {
+    g_stopUpload.store(false);
+    g_upload = std::thread([upload = std::move(upload)] {
+        UploadPendingReports(upload.folder, upload.url, upload.caFile, &g_stopUpload);
+    });
+}
 
 int Fail(const std::wstring& text) {
     g_lastError = text;
@@ -120,11 +136,26 @@ int crInstallW(const CR_INSTALL_INFOW* info) {
 
     // The reports of earlier runs go out in the background.
     const std::string url = Utf8(info->pszUrl);
+    g_queued.reset();
     if (!url.empty() && info->uPriorities[0] >= 0) {
-        g_stopUpload.store(false);
-        g_upload = std::thread([folder, url, caFile = Utf8(info->pszCaFile)] {
-            UploadPendingReports(folder, url, caFile, &g_stopUpload);
-        });
+        QueuedUpload upload{folder, url, Utf8(info->pszCaFile)};
+        if ((info->dwFlags & kCrashQueuedUploadLater) != 0) {
+            g_queued = std::move(upload);
+        } else {
+            StartUpload(std::move(upload));
+        }
+    }
+    return Succeed();
+}
+
+int crSendQueuedReports() {
+    std::lock_guard lock(g_lock);
+    if (!g_active) {
+        return Fail(L"Crash handler wasn't previously installed.");
+    }
+    if (g_queued) {
+        StartUpload(std::move(*g_queued));
+        g_queued.reset();
     }
     return Succeed();
 }
@@ -135,6 +166,7 @@ int crUninstall() {
         return Fail(L"Crash handler wasn't previously installed.");
     }
     detail::RemoveHandlers();
+    g_queued.reset();
     g_stopUpload.store(true);
     if (g_upload.joinable()) {
         g_upload.join();

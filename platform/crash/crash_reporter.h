@@ -22,6 +22,9 @@ namespace bd::crash {
 inline constexpr uint32_t kCrashAllHandlers = 0x1FFF;   // every fatal signal
 inline constexpr uint32_t kCrashBinaryUpload = 0x4000;  // upload the files as they are
 inline constexpr uint32_t kCrashRestartApp = 0x10000;   // start the program again
+// The reports of earlier runs wait for crSendQueuedReports instead of going
+// out at installation.
+inline constexpr uint32_t kCrashQueuedUploadLater = 0x20000;
 // Delivery priorities: a negative value switches a way off. Only the upload
 // exists here; mail is never sent.
 inline constexpr int kCrashDeliveryOff = -1;
@@ -65,6 +68,8 @@ inline constexpr uint32_t kCrashFileCopyAtCrash = 1;
 // 0 on success; otherwise nonzero with the reason for crGetLastErrorMsgW.
 // Installing twice fails; install, uninstall, install works.
 int crInstallW(const CR_INSTALL_INFOW* info);
+// Starts the upload that kCrashQueuedUploadLater held back (once). 0 on success.
+int crSendQueuedReports();
 // Removes the handlers and stops (and waits for) the pending upload. 0 on success.
 int crUninstall();
 // 0 on success; null removes the callback.

@@ -15,6 +15,8 @@ namespace bd::sys {
 
 bool StartInstaller(const std::string& path) {
     if (chmod(path.c_str(), 0700) != 0) {
+        DebugPrintf("StartInstaller() | cannot make %s executable: errno %d\r\n", path.c_str(),
+                    errno);
         return false;
     }
     posix_spawnattr_t attr;
@@ -29,6 +31,8 @@ bool StartInstaller(const std::string& path) {
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
     pid_t pid = 0;
+    // glibc's posix_spawn waits for the child's exec and returns its error, so
+    // a result of 0 means the installer itself runs, not just a forked child.
     const int error = posix_spawn(&pid, path.c_str(), &actions, &attr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);

@@ -6,7 +6,9 @@
 
 namespace bd::sys {
 
-// argv[0] is the full path; no further arguments. False when it cannot start.
+// argv[0] is the full path; no further arguments. True once the installer
+// runs; false when it cannot start: it cannot be made executable, or exec
+// fails (a missing interpreter, a format the system cannot run).
 bool StartInstaller(const std::string& path);
 
 }  // namespace bd::sys

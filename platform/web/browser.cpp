@@ -6,11 +6,13 @@
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
-#include "platform/web/js_extension.h"
+#include "platform/web/page_bridge.h"
+#include "platform/web/page_scripts.h"
 #include "platform/web/web_environment.h"
 #include "platform/web/web_page.h"
 
@@ -76,8 +78,9 @@ Browser::Browser(QWidget* parent, std::shared_ptr<BrowserHandler> handler, bool 
     // No context menu at all, on links and edit boxes too.
     setContextMenuPolicy(Qt::NoContextMenu);
     channel_ = new QWebChannel(this);
-    channel_->registerObject(QString::fromLatin1(kNativeObjectName), new ExtensionBridge(this));
-    page_->setWebChannel(channel_);
+    channel_->registerObject(QString::fromLatin1(kBridgeObjectName), new PageBridge(this));
+    // In the bridge's own world: the pages' scripts cannot reach the channel.
+    page_->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
     installEventFilter(this);
     if (popup_) {
         setAttribute(Qt::WA_DeleteOnClose);
@@ -101,17 +104,20 @@ Browser::~Browser() {
 void Browser::Connect() {
     connect(page_, &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo& info) {
+                // The load starts for the handler when the page bridge reports
+                // the committed document; the address a load started with may
+                // still redirect.
                 switch (info.status()) {
                     case QWebEngineLoadingInfo::LoadStartedStatus:
-                        handler_->OnLoadStart(this, info.url());
+                        committed_ = false;
                         break;
                     case QWebEngineLoadingInfo::LoadSucceededStatus:
-                        handler_->OnLoadEnd(this, info.url(), 200);
+                        EndMainFrameLoad(info.url(), 200);
                         break;
                     case QWebEngineLoadingInfo::LoadFailedStatus:
                         // An HTTP error status still loaded a page, as the framework counts it.
                         if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-                            handler_->OnLoadEnd(this, info.url(), info.errorCode());
+                            EndMainFrameLoad(info.url(), info.errorCode());
                         } else {
                             handler_->OnLoadError(this, info.errorCode(), info.errorString(),
                                                   info.url());
@@ -156,6 +162,28 @@ void Browser::Connect() {
             watchedWindow_->close();
         }
     });
+}
+
+void Browser::OnMainFrameCommitted(const QUrl& url) {
+    committed_ = true;
+    handler_->OnLoadStart(this, url);
+}
+
+void Browser::OnSubFrameStarted() {
+    handler_->OnLoadStart(this, MainFrameUrl());
+}
+
+void Browser::OnSubFrameLoaded(const QUrl& url) {
+    handler_->OnLoadEnd(this, url, 0);
+}
+
+void Browser::EndMainFrameLoad(const QUrl& url, int httpStatusCode) {
+    // A document the bridge did not report (its script did not run there)
+    // still starts before it ends.
+    if (!committed_) {
+        OnMainFrameCommitted(url);
+    }
+    handler_->OnLoadEnd(this, url, httpStatusCode);
 }
 
 QUrl Browser::MainFrameUrl() const {

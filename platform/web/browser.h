@@ -49,8 +49,13 @@ private:
     friend Browser* CreateBrowser(QWidget*, const QRect&, std::shared_ptr<BrowserHandler>,
                                   const QUrl&);
     friend class WebPage;
+    friend class PageBridge;
     Browser(QWidget* parent, std::shared_ptr<BrowserHandler> handler, bool popup);
     void Connect();
+    void OnMainFrameCommitted(const QUrl& url);
+    void OnSubFrameStarted();
+    void OnSubFrameLoaded(const QUrl& url);
+    void EndMainFrameLoad(const QUrl& url, int httpStatusCode);
     bool FilterKey(QEvent* event);
     bool FilterClose(QEvent* event);
 
@@ -61,6 +66,7 @@ private:
     QWebChannel* channel_ = nullptr;
     QPointer<QWidget> watchedWindow_;
     bool closing_ = false;
+    bool committed_ = false;  // the current load's document has been reported
 };
 
 // The framework's translation of zoom levels into factors (1.2 per level),
@@ -68,8 +74,8 @@ private:
 double ZoomFactorForLevel(double level);
 
 // Creates a browser as a child of `parent` at `rect` (top-level when parent is
-// null), tells the handler (OnAfterCreated), then loads `url` once the cookies
-// set meanwhile are in the store. Needs a WebEnvironment; null without one.
+// null), tells the handler (OnAfterCreated), then loads `url` once the store
+// has taken (or refused) the cookies set meanwhile. Needs a WebEnvironment; null without one.
 Browser* CreateBrowser(QWidget* parent, const QRect& rect, std::shared_ptr<BrowserHandler> handler,
                        const QUrl& url);
 

@@ -55,7 +55,11 @@ public:
         return false;
     }
 
-    // Load (main frame).
+    // Load. OnLoadStart: a frame has started a new document; `url` is the main
+    // frame's address, the one it committed to (after any redirect; a script's
+    // location change is a load of its own). OnLoadEnd: a frame has finished
+    // loading `url`; the status of a sub-frame's load is not known (0).
+    // OnLoadError: the main frame's load failed.
     virtual void OnLoadStart(Browser* browser, const QUrl& url) {
         (void)browser;
         (void)url;
@@ -100,7 +104,8 @@ public:
     // before returning. The default refuses every download.
     virtual void OnBeforeDownload(Browser* browser, QWebEngineDownloadRequest* download);
 
-    // A message from the page's script (see WebEnvironment::SetExtension).
+    // A message from a script of one of the page's frames (see
+    // WebEnvironment::SetExtension).
     virtual bool OnProcessMessageReceived(Browser* browser, const ProcessMessage& message) {
         (void)browser;
         (void)message;

@@ -11,12 +11,13 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/sys/debug_output.h"
 #include "platform/web/browser.h"
 #include "platform/web/cookie_mirror.h"
-#include "platform/web/js_extension.h"
+#include "platform/web/page_scripts.h"
 #include "platform/web/web_page.h"
 
 namespace bd::web {
@@ -24,6 +25,28 @@ namespace bd::web {
 namespace {
 
 WebEnvironment* g_current = nullptr;
+
+// The marker cookie that tells when the store has answered what came before it.
+constexpr const char* kMarkerHost = "cookies-settled.invalid";
+constexpr const char* kMarkerName = "bd-cookies-settled-";
+
+constexpr const char* kBridgeScriptName = "bd-bridge";
+constexpr const char* kExtensionScriptName = "bd-extension";
+
+// A script for every frame, run when its document is created.
+QWebEngineScript PageScript(const char* name, quint32 world, const QString& source) {
+    QWebEngineScript script;
+    script.setName(QLatin1String(name));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(source);
+    return script;
+}
+
+QUrl MarkerOrigin() {
+    return QUrl(QStringLiteral("http://%1/").arg(QLatin1String(kMarkerHost)));
+}
 
 void AddSwitch(QStringList& flags, const QString& flag) {
     if (!flags.contains(flag)) {
@@ -36,6 +59,7 @@ void AddSwitch(QStringList& flags, const QString& flag) {
 struct WebEnvironment::Waiter {
     QPointer<QObject> context;
     std::function<void()> then;
+    quint64 needed = 0;  // cookies the store must have answered
     QTimer* timer = nullptr;
 };
 
@@ -69,6 +93,8 @@ WebEnvironment::WebEnvironment(const EnvironmentOptions& options) : options_(opt
     mirror_ = new CookieMirror(profile_->cookieStore(), this);
     connect(mirror_, &CookieMirror::cookieAdded, this, &WebEnvironment::OnCookieAdded);
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &WebEnvironment::RouteDownload);
+    profile_->scripts()->insert(
+        PageScript(kBridgeScriptName, QWebEngineScript::ApplicationWorld, BridgeScript()));
     g_current = this;
 }
 
@@ -93,50 +119,92 @@ WebEnvironment* WebEnvironment::Current() {
 }
 
 void WebEnvironment::SetCookie(const QNetworkCookie& cookie, const QUrl& origin) {
-    pendingCookies_[QString::fromUtf8(cookie.name())] += 1;
+    unconfirmed_.push_back({++cookiesSet_, cookie.name(), cookie.value()});
     profile_->cookieStore()->setCookie(cookie, origin);
 }
 
 void WebEnvironment::OnCookieAdded(const QNetworkCookie& cookie) {
-    auto found = pendingCookies_.find(QString::fromUtf8(cookie.name()));
-    if (found == pendingCookies_.end()) {
+    if (cookie.domain() != QLatin1String(kMarkerHost)) {
+        // Taken; a page's cookie of the same name and value only spares a note.
+        auto taken = std::find_if(unconfirmed_.begin(), unconfirmed_.end(), [&](const auto& r) {
+            return r.name == cookie.name() && r.value == cookie.value();
+        });
+        if (taken != unconfirmed_.end()) {
+            unconfirmed_.erase(taken);
+        }
         return;
     }
-    if (--found.value() <= 0) {
-        pendingCookies_.erase(found);
+    const QByteArray name = cookie.name();
+    if (!name.startsWith(kMarkerName)) {
+        return;
     }
-    if (pendingCookies_.isEmpty()) {
-        ReleaseWaiters();
+    bool ok = false;
+    const quint64 answered = name.mid(qstrlen(kMarkerName)).toULongLong(&ok);
+    profile_->cookieStore()->deleteCookie(cookie, MarkerOrigin());
+    if (ok && answered > cookiesAnswered_) {
+        ReportUnstored(answered);
+        Settled(answered);
     }
 }
 
+void WebEnvironment::ReportUnstored(quint64 answered) {
+    std::erase_if(unconfirmed_, [answered](const SetCookieRecord& r) {
+        if (r.number > answered) {
+            return false;
+        }
+        // Refused by the store (another host's Domain, say): the page goes without it.
+        bd::sys::DebugPrintf("WhenCookiesSettled() | cookie not stored: %s\r\n",
+                             r.name.constData());
+        return true;
+    });
+}
+
 void WebEnvironment::WhenCookiesSettled(QObject* context, std::function<void()> then) {
-    if (pendingCookies_.isEmpty()) {
+    if (cookiesAnswered_ >= cookiesSet_) {
         then();
         return;
+    }
+    if (markerSent_ < cookiesSet_) {
+        // Its own host, which no page can set a cookie for, so only the store's
+        // answer to it ends the wait.
+        markerSent_ = cookiesSet_;
+        QNetworkCookie marker(kMarkerName + QByteArray::number(markerSent_), "1");
+        marker.setPath(QStringLiteral("/"));
+        profile_->cookieStore()->setCookie(marker, MarkerOrigin());
     }
     auto waiter = std::make_shared<Waiter>();
     waiter->context = context;
     waiter->then = std::move(then);
+    waiter->needed = cookiesSet_;
     waiter->timer = new QTimer(this);
     waiter->timer->setSingleShot(true);
-    connect(waiter->timer, &QTimer::timeout, this, [this] {
-        // The store refused what is left (a Secure cookie for http, say): go on without it.
-        for (auto it = pendingCookies_.cbegin(); it != pendingCookies_.cend(); ++it) {
-            bd::sys::DebugPrintf("WhenCookiesSettled() | cookie not stored: %s\r\n",
-                                 it.key().toUtf8().constData());
-        }
-        pendingCookies_.clear();
-        ReleaseWaiters();
+    connect(waiter->timer, &QTimer::timeout, this, [this, needed = cookiesSet_] {
+        // Go on without an answer; later browsers do not wait for these again.
+        bd::sys::DebugOutput("WhenCookiesSettled() | the cookie store did not answer\r\n");
+        std::erase_if(unconfirmed_,
+                      [needed](const SetCookieRecord& r) { return r.number <= needed; });
+        Settled(needed);
     });
     waiter->timer->start(options_.cookieSettleMs);
     waiters_.push_back(std::move(waiter));
 }
 
+void WebEnvironment::Settled(quint64 answered) {
+    cookiesAnswered_ = std::max(cookiesAnswered_, answered);
+    ReleaseWaiters();
+}
+
 void WebEnvironment::ReleaseWaiters() {
-    auto waiting = std::move(waiters_);
-    waiters_.clear();
-    for (auto& waiter : waiting) {
+    std::vector<std::shared_ptr<Waiter>> ready;
+    std::erase_if(waiters_, [&](const std::shared_ptr<Waiter>& waiter) {
+        if (waiter->needed > cookiesAnswered_) {
+            return false;
+        }
+        ready.push_back(waiter);
+        return true;
+    });
+    for (auto& waiter : ready) {
+        waiter->timer->stop();
         waiter->timer->deleteLater();
         if (waiter->context) {
             waiter->then();
@@ -146,27 +214,19 @@ void WebEnvironment::ReleaseWaiters() {
 
 bool WebEnvironment::SetExtension(const QString& source, ExtensionHandler handler) {
     extension_ = std::move(handler);
-    if (!ChannelLibraryAvailable()) {
-        return false;
-    }
     QWebEngineScriptCollection* scripts = profile_->scripts();
-    for (const QWebEngineScript& old : scripts->find(QStringLiteral("bd-extension"))) {
+    for (const QWebEngineScript& old : scripts->find(QLatin1String(kExtensionScriptName))) {
         scripts->remove(old);
     }
-    QWebEngineScript script;
-    script.setName(QStringLiteral("bd-extension"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);  // the channel serves the main frame only
-    script.setSourceCode(BuildExtensionScript(source));
-    scripts->insert(script);
-    return true;
+    scripts->insert(
+        PageScript(kExtensionScriptName, QWebEngineScript::MainWorld, ExtensionScript(source)));
+    return !scripts->find(QLatin1String(kBridgeScriptName)).isEmpty();
 }
 
-void WebEnvironment::DeliverExtensionCall(Browser* caller, const QString& name,
-                                          const QJsonArray& arguments) {
+void WebEnvironment::DeliverExtensionCall(Browser* caller, const QUrl& frameOrigin,
+                                          const QString& name, const QJsonArray& arguments) {
     if (extension_ && browsers_.contains(caller)) {
-        extension_(caller, name, arguments);
+        extension_(caller, frameOrigin, name, arguments);
     }
 }
 

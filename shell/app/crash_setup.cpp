@@ -22,7 +22,9 @@ bool InstallCrashReporter(std::string& error) {
     info.pszEmailSubject = L"Kestrelroom Error Report";
     info.pszUrl = url.empty() ? nullptr : url.c_str();
     info.uPriorities[0] = 1;
-    info.dwFlags = kCrashAllHandlers | kCrashBinaryUpload | kCrashRestartApp;
+    // Earlier reports go out once the login window is on screen (SendCrashReports).
+    info.dwFlags =
+        kCrashAllHandlers | kCrashBinaryUpload | kCrashRestartApp | kCrashQueuedUploadLater;
     info.pszRestartCmdLine = L"/restart";
     info.pszCaFile = caFile.empty() ? nullptr : caFile.c_str();
     if (crInstallW(&info) != 0) {
@@ -36,6 +38,10 @@ bool InstallCrashReporter(std::string& error) {
     crAddScreenshot2(0, 0);
     crAddPropertyW(L"VideoCard", L"nVidia GeForce 8600 GTS");
     return true;
+}
+
+void SendCrashReports() {
+    bd::crash::crSendQueuedReports();
 }
 
 void RemoveCrashReporter() {

@@ -9,6 +9,8 @@
 // Crash) and restart argument "/restart", and adds the log file and the
 // properties; false with the reporter's reason when it cannot.
 bool InstallCrashReporter(std::string& error);
+// Starts the upload of the reports of earlier runs.
+void SendCrashReports();
 void RemoveCrashReporter();
 
 // The reporter's callback (inside the signal handler): lets it go on as usual.

@@ -31,9 +31,6 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
     if (!lock_.TryAcquire(options_.instanceName)) {
         return false;
     }
-    if (options_.browserApp != nullptr) {
-        runtimeInitialized_ = options_.browserApp->Initialize(*CurrentServiceSettings());
-    }
     dispatch_ = std::make_unique<CImpIDispatch>([this](int) {
         if (dialog_ != nullptr) {
             dialog_->Post(bd::app::WM_CLOSE);
@@ -61,7 +58,8 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
     {
         CKestrelroomDlg dialog(
             Utf8ToWide(launch.text), companion.get(), launch.given,
-            options_.dialogServices ? options_.dialogServices() : DefaultMainDlgServices());
+            WithDeferredStart(options_.dialogServices ? options_.dialogServices()
+                                                      : DefaultMainDlgServices()));
         dialog_ = &dialog;
         const bd::app::Handle handle = dialog.handle();
         SetMainWindowPoster([handle](unsigned id, uintptr_t wParam, intptr_t lParam) {
@@ -88,6 +86,43 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
     }
     companion.reset();
     return false;
+}
+
+MainDlgServices CKestrelroomApp::WithDeferredStart(MainDlgServices services) {
+    // The browser environment starts once the login window is on screen, or
+    // at once for whatever needs it sooner: a page window or a cookie visit.
+    if (options_.browserApp != nullptr) {
+        if (auto newPageFrame = services.newPageFrame) {
+            services.newPageFrame = [this, newPageFrame](CKestrelroomDlg& dialog) {
+                StartBrowserRuntime();
+                return newPageFrame(dialog);
+            };
+        }
+        if (auto visitCookies = services.visitCookies) {
+            services.visitCookies = [this, visitCookies](const std::string& url, int kind,
+                                                         CCookieVisitorDelegate* delegate) {
+                StartBrowserRuntime();
+                return visitCookies(url, kind, delegate);
+            };
+        }
+    }
+    auto inner = std::move(services.startDeferred);
+    services.startDeferred = [this, inner] {
+        if (inner) {
+            inner();
+        }
+        StartBrowserRuntime();
+        if (crashReporterInstalled_ && options_.startCrashUpload) {
+            options_.startCrashUpload();
+        }
+    };
+    return services;
+}
+
+void CKestrelroomApp::StartBrowserRuntime() {
+    if (!runtimeInitialized_ && options_.browserApp != nullptr) {
+        runtimeInitialized_ = options_.browserApp->Initialize(*CurrentServiceSettings());
+    }
 }
 
 int CKestrelroomApp::ExitInstance() {

@@ -2,9 +2,10 @@
 // steps, the crash set-up and the hidden companion window.
 //
 // The main program's application object: it prepares the process (single
-// instance, browser environment, crash reporting, close listener), creates
-// the hidden companion window and runs the hidden main dialog, inside whose
-// modal run the whole lesson happens, then tidies up.
+// instance, crash reporting, close listener), creates the hidden companion
+// window and runs the hidden main dialog, inside whose modal run the whole
+// lesson happens, then tidies up. The browser environment and the upload of
+// earlier crash reports start once the login window is on screen.
 #pragma once
 
 #include <functional>
@@ -29,6 +30,8 @@ struct AppOptions {
     CCefBrowserApp* browserApp = nullptr;
     // Installs the crash reporter; false with the reason when it cannot.
     std::function<bool(std::string& error)> installCrashReporter;
+    // Sends the reports of earlier runs, once the login window is on screen.
+    std::function<void()> startCrashUpload;
     std::function<void()> removeCrashReporter;
     // The main dialog's services (DefaultMainDlgServices when unset).
     std::function<MainDlgServices()> dialogServices;
@@ -55,6 +58,11 @@ public:
     const std::string& socketPath() const { return listener_.socketPath(); }
 
 private:
+    // The dialog's services with the start-up work that waits for the login
+    // window: the browser environment and the crash-report upload.
+    MainDlgServices WithDeferredStart(MainDlgServices services);
+    void StartBrowserRuntime();
+
     AppOptions options_;
     bd::sys::InstanceLock lock_;
     std::unique_ptr<CImpIDispatch> dispatch_;

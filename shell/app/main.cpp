@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         AppOptions options;
         options.browserApp = &browserApp;
         options.installCrashReporter = InstallCrashReporter;
+        options.startCrashUpload = SendCrashReports;
         options.removeCrashReporter = RemoveCrashReporter;
         CKestrelroomApp app(std::move(options));
         app.InitInstance(arguments);

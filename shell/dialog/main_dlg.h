@@ -102,8 +102,12 @@ public:
 
     // OnInitDialog, then the dialog's modal run until OnCloseDlg ends it.
     int DoModal();
-    // True when the sign-in was started.
+    // True when the sign-in was started. What the login window does not need
+    // (staying awake, the update check, the autostart entry, the program's
+    // deferred start-up) follows in the event loop once it has been drawn.
     bool OnInitDialog();
+    // That deferred part; once.
+    void StartBackgroundWork();
     bool IsModalRunning() const { return modal_.IsRunning(); }
 
     // --- For the login window (CUserLoginFrameDelegate) ---------------------
@@ -233,6 +237,7 @@ private:
     std::wstring launchPassword_;
     std::wstring launchFid_;
     int autostart_ = 1;
+    bool backgroundStarted_ = false;
     std::string wallpaneIp_;
     PageRecord pageRecord_;
     LocalFileInfo localFile_;

@@ -1,6 +1,9 @@
 // The main dialog's construction, initialisation, close path and end.
+#include <QPointer>
+
 #include "common/app_messages.h"
 #include "common/text_convert.h"
+#include "platform/app/after_first_paint.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/program_folder.h"
 #include "shell/dialog/configure_ini.h"
@@ -68,9 +71,7 @@ int CKestrelroomDlg::DoModal() {
 }
 
 bool CKestrelroomDlg::OnInitDialog() {
-    if (services_.keepAwake) {
-        services_.keepAwake(true);
-    }
+    // The big-screen check decides whether a login window comes at all.
     if (services_.bigScreenClientRunning && services_.bigScreenClientRunning()) {
         if (services_.hintBox) {
             services_.hintBox(window_.get(), QStringLiteral("ErrorUI.xml"),
@@ -80,24 +81,54 @@ bool CKestrelroomDlg::OnInitDialog() {
         return false;
     }
     SetTrayIcon();
-    if (services_.checkUpdate && services_.checkUpdate(handle()) == 1) {
-        ShowTrayBalloon(QString::fromUtf16(kDownloadingBalloon), QString::fromUtf16(kBalloonTitle),
-                        3000, 1);
-    }
     autostart_ = configure::AutoStart();
+    FirstActivityServer = configure::VersionType() != 0 ? 1 : 0;
+    wallpaneIp_ = configure::WallpaneIp();
+    bool signInStarted = false;
+    if (companion_ != nullptr) {
+        if (launchAccountPresent_) {
+            configure::WriteText(configure::kConfigInfo, "AutoLogin", "1");
+        }
+        ShowLoginOrAutoLogin(true);
+        signInStarted = true;
+    }
+    bd::app::AfterFirstPaint(window_.get(), [this] { StartBackgroundWork(); });
+    return signInStarted;
+}
+
+void CKestrelroomDlg::StartBackgroundWork() {
+    if (backgroundStarted_) {
+        return;
+    }
+    backgroundStarted_ = true;
+    if (services_.keepAwake) {
+        services_.keepAwake(true);
+    }
+    // The check waits on the apps server on a worker, so no answer, however
+    // late, holds a window; its boxes come up on top of whatever is open.
+    if (services_.prepareUpdateCheck) {
+        std::function<int()> check = services_.prepareUpdateCheck(handle());
+        QPointer<QWidget> window(window_.get());
+        if (check) {
+            workers_.Start([this, check = std::move(check), window] {
+                if (check() == 1) {
+                    QMetaObject::invokeMethod(
+                        window,
+                        [this] {
+                            ShowTrayBalloon(QString::fromUtf16(kDownloadingBalloon),
+                                            QString::fromUtf16(kBalloonTitle), 3000, 1);
+                        },
+                        Qt::QueuedConnection);
+                }
+            });
+        }
+    }
     if (services_.setAutoStart) {
         services_.setAutoStart(autostart_);
     }
-    FirstActivityServer = configure::VersionType() != 0 ? 1 : 0;
-    wallpaneIp_ = configure::WallpaneIp();
-    if (companion_ == nullptr) {
-        return false;
+    if (services_.startDeferred) {
+        services_.startDeferred();
     }
-    if (launchAccountPresent_) {
-        configure::WriteText(configure::kConfigInfo, "AutoLogin", "1");
-    }
-    ShowLoginOrAutoLogin(true);
-    return true;
 }
 
 CKestrelroomDlg::LRESULT CKestrelroomDlg::OnCloseDlg() {

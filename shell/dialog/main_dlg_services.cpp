@@ -34,10 +34,11 @@ MainDlgServices DefaultMainDlgServices() {
     services.newLoginFrame = [](CKestrelroomDlg& dialog) -> std::shared_ptr<ILoginFrame> {
         return std::make_shared<CUserLoginPage>(&dialog);
     };
-    services.checkUpdate = [](std::uint64_t owner) {
+    services.prepareUpdateCheck = [](std::uint64_t owner) -> std::function<int()> {
+        // The prompt lives on the UI thread; the check asks it from its worker.
         CUpdateCheck& check = CUpdateCheck::GetInstance();
         check.SetUi(std::make_shared<CUpdatePromptUi>());
-        return check.CheckUpdate(owner);
+        return [&check, owner] { return check.CheckUpdate(owner); };
     };
     services.stopUpdate = [] { CUpdateCheck::GetInstance().Shutdown(); };
     services.updateProgressText = [] {

@@ -1,7 +1,7 @@
 // What the main dialog uses from outside itself: the windows it opens, the
 // hint box, the tray icon, the update check, the big-screen client check, the
-// autostart entry and the browser's cookie visit. The program takes the real
-// ones (DefaultMainDlgServices); tests replace single entries.
+// autostart entry, the browser's cookie visit and the deferred start-up work. The program takes the
+// real ones (DefaultMainDlgServices); tests replace single entries.
 #pragma once
 
 #include <QString>
@@ -31,9 +31,10 @@ struct MainDlgServices {
 
     std::function<std::unique_ptr<ITrayIcon>()> makeTray;
 
-    // The update check: start it (1 when a package download began), its
-    // progress text, the reminder switch and the forced-update flag.
-    std::function<int(std::uint64_t ownerHandle)> checkUpdate;
+    // The update check: on the UI thread it is set up and gives back its work,
+    // which the dialog runs on one of its workers (1 when a package download
+    // began); then its progress text, the reminder switch and the forced flag.
+    std::function<std::function<int()>(std::uint64_t ownerHandle)> prepareUpdateCheck;
     // The program is closing: the check's download and boxes stop.
     std::function<void()> stopUpdate;
     std::function<std::wstring()> updateProgressText;
@@ -48,6 +49,9 @@ struct MainDlgServices {
     // Keeps the system and display awake while the program runs (true), or
     // lets them sleep again (false).
     std::function<void(bool)> keepAwake;
+    // The program's own start-up work that waits until the login window is on
+    // screen (the browser environment, the crash-report upload).
+    std::function<void()> startDeferred;
     // Visits the browser's cookies of an address for the delegate (HttpOnly
     // ones included); false when there is no browser to ask.
     std::function<bool(const std::string& url, int kind, CCookieVisitorDelegate* delegate)>

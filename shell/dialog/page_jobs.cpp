@@ -6,11 +6,10 @@
 #include "common/process_objects.h"
 #include "common/service_settings.h"
 #include "common/text_convert.h"
-#include "common/url_query.h"
-#include "platform/sys/text_format.h"
 #include "shell/dialog/configure_ini.h"
 #include "shell/dialog/main_dlg.h"
 #include "shell/dialog/main_dlg_ids.h"
+#include "shell/page_window/page_addresses.h"
 
 namespace {
 
@@ -167,18 +166,8 @@ void CKestrelroomDlg::OpenSlot(FrameSlot slot, const std::wstring& layout,
 }
 
 std::string CKestrelroomDlg::ClassroomAddress() const {
-    const auto settings = CurrentServiceSettings();
-    const std::string& server =
-        FirstActivityServer != 0 ? settings->activityServer1 : settings->activityServer2;
-    const CourseContextRecord context = CourseContext.Copy();
-    // The values come from page addresses: they go back in escaped.
-    return server +
-           bd::sys::Format("/classroomActive/teachList?courseId=%s&classId=%s&ktId=%s",
-                           EscapeQueryValue(WideToUtf8(context.courseid)).c_str(),
-                           EscapeQueryValue(WideToUtf8(context.classid)).c_str(),
-                           EscapeQueryValue(WideToUtf8(context.ctid)).c_str()) +
-           bd::sys::Format("&uid=%d&version=%s", CurrentUser.Copy().uid,
-                           EscapeQueryValue(WideToUtf8(context.version)).c_str());
+    return WideToUtf8(ClassroomUrl(*CurrentServiceSettings(), FirstActivityServer != 0,
+                                   CourseContext.Copy(), CurrentUser.Copy().uid));
 }
 
 void CKestrelroomDlg::CreateContentWnd(int pageId, int actionCode, int x, int y) {

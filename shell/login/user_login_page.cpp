@@ -40,7 +40,13 @@ bool CUserLoginPage::Create(QWidget* owner, const std::wstring& title) {
 }
 void CUserLoginPage::SetFocus() {
     window_->activateWindow();
-    window_->setFocus();
+    // The window takes the keyboard, and the control focused inside it (the
+    // first code box) keeps it, so the teacher's first digits land there.
+    if (QWidget* inner = window_->focusWidget()) {
+        inner->setFocus(Qt::ActiveWindowFocusReason);
+    } else {
+        window_->setFocus();
+    }
 }
 void CUserLoginPage::ShowFrame(bool show, bool takeFocus) {
     window_->ShowFrame(show, takeFocus);

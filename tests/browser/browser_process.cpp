@@ -1,5 +1,6 @@
 // One browser environment for the whole test program, made before the first
-// test and gone before the QApplication.
+// test and gone before the QApplication. Its wait for the cookie store never
+// ends within a test's time.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +18,8 @@ public:
         ServiceSettings settings;
         settings.appToken = bdtest::kTestAppToken;
         app_->Initialize(settings);
+        // A first load held for the cookie store shows as a test that times out.
+        bd::web::WebEnvironment::Current()->SetCookieSettleMs(10 * 60 * 1000);
     }
     void TearDown() override { app_.reset(); }
 

@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineCookieStore>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWindow>
 #include <fstream>
 #include <thread>
@@ -22,6 +24,8 @@
 #include "common/process_objects.h"
 #include "common/service_settings.h"
 #include "common/text_convert.h"
+#include "platform/web/cookie_mirror.h"
+#include "tests/browser/browser_web_fixture.h"
 #include "tests/browser/recording_delegates.h"
 #include "tests/common/local_service_settings.h"
 #include "tests/support/debug_capture.h"
@@ -31,13 +35,10 @@
 
 namespace {
 
+using bdtest::BrowserWebTest;
 using bdtest::kTestAppToken;
+using bdtest::Settle;
 using bdtest::WaitUntil;
-
-// Lets the browser work for a while (for checks that something did not happen).
-void Settle(int ms) {
-    WaitUntil([] { return false; }, ms);
-}
 
 struct FakeChooser : CFileChooser {
     std::string GetSaveFileName(const std::string& initialPath) override {
@@ -59,58 +60,6 @@ struct FakeOpener : CFileOpener {
     std::vector<std::string> shown;
 };
 
-class BrowserWebTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(service.Start());
-        SetServiceSettings(bdtest::SettingsFor(service.BaseUrl()));
-        CookieList.Replace({});
-        CourseContext.Replace({});
-        SetMainWindowPoster(
-            [this](unsigned id, uintptr_t, intptr_t) { mainMessages.push_back(id); });
-        window.resize(1000, 700);
-        window.show();
-    }
-    void TearDown() override {
-        SetMainWindowPoster({});
-        SetDownloadFileChooser({});
-        SetDownloadFileOpener({});
-    }
-
-    std::string Url(const std::string& path) const { return service.BaseUrl() + path; }
-
-    std::shared_ptr<CBrowserClient> Client(int mode, bdtest::RecordingClientDelegate* d,
-                                           const std::string& url, double zoom = 1.0) {
-        auto client = std::make_shared<CBrowserClient>(mode);
-        client->delegate = d;
-        client->SetOwnerWindow(
-            {&window, [this](unsigned id, uintptr_t,
-                             intptr_t lParam) { ownerMessages.emplace_back(id, lParam); }},
-            Utf8ToWide(url), zoom);
-        return client;
-    }
-
-    bd::web::Browser* Open(const std::shared_ptr<CBrowserClient>& client, const std::string& url) {
-        return bd::web::CreateBrowser(&window, QRect(1, 70, 998, 629), client,
-                                      QUrl(QString::fromStdString(url)));
-    }
-
-    static bool WaitTitle(bd::web::Browser* browser, const QString& title) {
-        return WaitUntil([&] { return browser->page()->title() == title; });
-    }
-
-    int Count(unsigned id) const {
-        return static_cast<int>(std::count(mainMessages.begin(), mainMessages.end(), id));
-    }
-
-    bdtest::ScopedProgramFolder folder;
-    classroom::ClassroomService service;
-    QWidget window;
-    std::vector<unsigned> mainMessages;
-    std::vector<std::pair<unsigned, intptr_t>> ownerMessages;
-    bdtest::RecordingClientDelegate delegate;
-};
-
 TEST_F(BrowserWebTest, LoginCookiesAndUserAgentGoWithTheFirstRequest) {
     CookieRecord sid;
     sid.name = "sid";
@@ -123,18 +72,15 @@ TEST_F(BrowserWebTest, LoginCookiesAndUserAgentGoWithTheFirstRequest) {
     uid.httpOnly = 1;
     CookieList.Replace({sid, uid});
 
-    const std::string url = Url("/echo-cookies");
-    auto client = Client(0, &delegate, url);
-    bd::web::Browser* browser = Open(client, url);
+    std::shared_ptr<CBrowserClient> client;
+    bd::web::Browser* browser = OpenCookieEcho(client);
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(WaitTitle(browser, "cookies"));
 
-    const auto requests = service.Requests("/echo-cookies");
-    ASSERT_GE(requests.size(), 1u);
-    const std::string cookies = requests.front().Header("Cookie");
+    const classroom::ReceivedRequest first = FirstEchoRequest();
+    const std::string cookies = first.Header("Cookie");
     EXPECT_NE(cookies.find("sid=abc"), std::string::npos) << cookies;
     EXPECT_NE(cookies.find("uid=7"), std::string::npos) << cookies;
-    const std::string agent = requests.front().Header("User-Agent");
+    const std::string agent = first.Header("User-Agent");
     EXPECT_EQ(agent, BrowserUserAgent(kTestAppToken));
     EXPECT_EQ(agent.rfind("tarnwickKestrelroom/TarnWickClass_1000161_2.0.5.19182_windows_pc", 0),
               0u);
@@ -153,6 +99,54 @@ TEST_F(BrowserWebTest, LoginCookiesAndUserAgentGoWithTheFirstRequest) {
     EXPECT_EQ(ownerMessages[0].second, reinterpret_cast<intptr_t>(browser));
     EXPECT_EQ(client->GetMainBrowser(), browser);
     EXPECT_EQ(client->mainBrowserId, browser->GetIdentifier());
+}
+
+TEST_F(BrowserWebTest, ACookieTheStoreRefusesHoldsNoWindowBack) {
+    CookieRecord sid;
+    sid.name = "sid";
+    sid.value = "abc";
+    sid.path = "/";
+    CookieRecord foreign = sid;  // another host's: the store refuses it
+    foreign.name = "foreign";
+    foreign.domain = "other.example";
+    CookieRecord deep = sid;
+    deep.name = "deep";
+    deep.domain = "127.0.0.1";
+    deep.path = "/echo-cookies";
+    CookieList.Replace({foreign, sid, deep});
+
+    // Each window's first load goes at once (the wait for the store is longer
+    // than the test may take) and carries what the store took.
+    for (int opened = 1; opened <= 2; ++opened) {
+        SCOPED_TRACE(opened);
+        std::shared_ptr<CBrowserClient> client;
+        ASSERT_NE(OpenCookieEcho(client), nullptr);
+        const std::string cookies = FirstEchoRequest().Header("Cookie");
+        EXPECT_NE(cookies.find("sid=abc"), std::string::npos) << cookies;
+        EXPECT_NE(cookies.find("deep=abc"), std::string::npos) << cookies;
+        EXPECT_EQ(cookies.find("foreign"), std::string::npos) << cookies;
+        EXPECT_EQ(cookies.find("settled"), std::string::npos) << cookies;
+    }
+
+    // A page's cookie of the same name on its way to the store does not end the
+    // wait before the injected one is stored.
+    auto& environment = *bd::web::WebEnvironment::Current();
+    const QUrl origin(QString::fromStdString(Url("/course/begin?x")));
+    QNetworkCookie pages("sid", "from-a-page");
+    pages.setPath(QStringLiteral("/elsewhere"));
+    environment.profile()->cookieStore()->setCookie(pages, origin);
+    CookieRecord ours = sid;
+    ours.value = "injected";
+    environment.SetCookie(ToNetworkCookie(ours), origin);
+    std::vector<QByteArray> seen;
+    environment.WhenCookiesSettled(&window, [&] {
+        for (const QNetworkCookie& c : environment.cookies().CookiesFor(origin, true)) {
+            seen.push_back(c.name() + "=" + c.value());
+        }
+        seen.push_back("settled");
+    });
+    ASSERT_TRUE(WaitUntil([&] { return !seen.empty(); }));
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "sid=injected"), seen.end());
 }
 
 TEST_F(BrowserWebTest, ChoosingACourseFillsTheContextAndShowsContentOnce) {

@@ -41,14 +41,27 @@ TEST_F(ClassEndTest, GoesToTheChosenActivityServerWithTheQueryInOrder) {
     }
 }
 
-TEST_F(ClassEndTest, OutsideIdsCannotChangeTheQuery) {
-    EXPECT_EQ(client().QuestFinishedClass(L"3&close=0", L"1 2", L"课", -1), 0);
-    auto sent = service.Requests("/classroom/endClassTheme").at(0);
-    EXPECT_EQ(sent.Param("ctId"), "3&close=0");
-    EXPECT_EQ(sent.Param("courseId"), "1 2");
-    EXPECT_EQ(sent.Param("classId"), "课");
-    EXPECT_EQ(sent.Param("screenType"), "-1");
-    EXPECT_EQ(sent.Param("close"), "1");
+TEST_F(ClassEndTest, IdsGoAsGivenButCannotChangeTheQuery) {
+    struct Case {
+        std::wstring ctid, course, klass;
+        std::string query;
+    };
+    const Case cases[] = {
+        {L"c%2B3", L"%E8%AF%BE", L"k%3D2", "courseId=%E8%AF%BE&classId=k%3D2&ctId=c%2B3"},
+        {L"课", L"11", L"二2",
+         "courseId=11&classId=\xE4\xBA\x8C"
+         "2&ctId=\xE8\xAF\xBE"},
+        {L"3&close=0", L"1 2", L"#x?y+", "courseId=1%202&classId=%23x%3Fy%2B&ctId=3%26close%3D0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        service.ClearRequests();
+        EXPECT_EQ(client().QuestFinishedClass(c.ctid, c.course, c.klass, -1), 0);
+        auto sent = service.Requests("/classroom/endClassTheme");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].target,
+                  "/classroom/endClassTheme?" + c.query + "&screenType=-1&version=3.8.1&close=1");
+    }
 }
 
 TEST_F(ClassEndTest, AnswersAndTheirResults) {

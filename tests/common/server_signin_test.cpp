@@ -126,6 +126,45 @@ TEST_F(SignInTest, QRCodeFromContentToConfirmedSignIn) {
     EXPECT_EQ(monitor[0].Param("clientid"), "1000161");
 }
 
+TEST_F(SignInTest, QRCodeValuesGoBackAsTheServerSentThem) {
+    // Only what would end a value, add a key or cut the address is escaped; the
+    // escapes a token carries reach the server as it sent them.
+    struct Case {
+        std::string qrid, enc, query;
+    };
+    const Case cases[] = {
+        {"q%2B1", "e%3D2", "qrid=q%2B1&enc=e%3D2"},
+        {"\xE8\xAF\xBE-1", "%E8%AF%BE", "qrid=\xE8\xAF\xBE-1&enc=%E8%AF%BE"},
+        {"a b&c=d", "x#y?z+", "qrid=a%20b%26c%3Dd&enc=x%23y%3Fz%2B"},
+        {"t\x01\x7F", "~.!*'()/:@", "qrid=t%01%7F&enc=~.!*'()/:@"},
+    };
+    const auto json = [](const std::string& text) {
+        std::string out;
+        for (unsigned char ch : text) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", ch);
+            out += ch < 0x20 || ch == 0x7F ? escaped : std::string(1, static_cast<char>(ch));
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        service.ClearRequests();
+        service.Queue("/api/qrlogincontent",
+                      Answer::Json("{\"status\":true,\"qrid\":\"" + json(c.qrid) +
+                                   "\",\"qrenc\":\"" + json(c.enc) + "\",\"content\":\"x\"}"));
+        QRCodeContentInfo code;
+        std::wstring error;
+        ASSERT_TRUE(client().GetQRCodeContent(L"hint", "1000161", code, error));
+        service.Queue("/api/qrloginmonitor", Answer::Json("{\"status\":false,\"type\":\"1\"}"));
+        QRCodeStatusInfo status;
+        ASSERT_TRUE(client().GetQRCodeStatus(code.qrId, code.enc, "1000161", status, error));
+        auto sent = service.Requests("/api/qrloginmonitor");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].target, "/api/qrloginmonitor?" + c.query + "&clientid=1000161");
+    }
+}
+
 TEST_F(SignInTest, QRCodeRequestsNeedTheirInputAndSendNothingWithoutIt) {
     QRCodeContentInfo code;
     std::wstring error;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -324,6 +325,42 @@ TEST_F(UpdateCheckNet, AServerCutShortAsksNothing) {
     check->WaitForDownload();
     EXPECT_EQ(ui->boxTexts(), std::vector<std::wstring>{kUpdateAskNow});
     EXPECT_TRUE(ui->closes().empty());
+}
+
+TEST_F(UpdateCheckNet, AServerThatGoesQuietFailsLikeOneThatCutsTheConnection) {
+    // A silence of 1 s counts as a stall here, so the test runs in seconds.
+    settings.packageStallTimeoutMs = 1000;
+    Apply();
+    const std::string body(1024001, 'p');  // an expected size of 1024000
+    struct Case {
+        const char* name;
+        std::optional<size_t> stallAfter;
+        std::optional<size_t> cutAfter;
+        size_t onDisk;
+        const wchar_t* progress;
+    } cases[] = {
+        {"cut after 100 KB", std::nullopt, 102400, 102400, L"塔维联屏客户端更新包下载进度 10.00%"},
+        {"quiet after 100 KB", 102400, std::nullopt, 102400,
+         L"塔维联屏客户端更新包下载进度 10.00%"},
+        {"quiet after the headers", 0, std::nullopt, 0, L"塔维联屏客户端更新包下载进度 0.00%"},
+    };
+    for (const auto& c : cases) {
+        classroom::Answer answer = classroom::Answer::Status(200, body);
+        answer.stallAfter = c.stallAfter;
+        answer.cutAfter = c.cutAfter;
+        service.Queue(classroom::kPackagePath, answer);
+        auto ui2 = std::make_shared<bdtest::ScriptedUpdateUi>();
+        ui2->Answer({true, true});
+        bdtest::TempDir home;
+        CUpdateCheck one(home.str(), L"塔维联屏客户端", L"2.1.6.20855");
+        one.SetUi(ui2);
+        EXPECT_EQ(one.CheckUpdate(kOwner), 1) << c.name;
+        one.WaitForDownload();  // it ends by itself
+        EXPECT_EQ(ui2->boxTexts(), std::vector<std::wstring>{kUpdateAskNow}) << c.name;
+        EXPECT_TRUE(ui2->closes().empty()) << c.name;
+        EXPECT_EQ(fs::file_size(home.str() + "Update/BrightdeskSetup.run"), c.onDisk) << c.name;
+        EXPECT_EQ(one.GetDownloadProgressText(), c.progress) << c.name;
+    }
 }
 
 TEST_F(UpdateCheckNet, AnOlderLongerFileIsReplacedWhole) {

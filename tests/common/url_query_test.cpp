@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text_convert.h"
+
 namespace {
 
 TEST(EscapeQueryValue, OnlyUnreservedBytesPassUnchanged) {
@@ -15,6 +17,21 @@ TEST(EscapeQueryValue, OnlyUnreservedBytesPassUnchanged) {
     };
     for (const auto& [raw, escaped] : cases) {
         EXPECT_EQ(EscapeQueryValue(raw), escaped) << raw;
+    }
+}
+
+TEST(QueryValueAsGiven, EscapesOnlyWhatBreaksTheQuery) {
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"q%2B1%3D", L"q%2B1%3D"},
+        {L"课-._~!*'()/:@,;$", L"课-._~!*'()/:@,;$"},
+        {L"a&b=c#d+e f?g", L"a%26b%3Dc%23d%2Be%20f%3Fg"},
+        {std::wstring(L"\0\x1F\x7F", 3), L"%00%1F%7F"},
+        {L"", L""},
+    };
+    for (const auto& [raw, given] : cases) {
+        EXPECT_EQ(QueryValueAsGiven(raw), given);
+        EXPECT_EQ(QueryValueAsGiven(WideToUtf8(raw)), WideToUtf8(given))
+            << "the same rule in UTF-8";
     }
 }
 

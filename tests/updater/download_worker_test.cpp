@@ -158,6 +158,27 @@ TEST_F(Worker, TheServersOddAnswersEndInAWholePackage) {
     }
 }
 
+TEST_F(Worker, RedirectsAreFollowedAndOnlyTheFinalAnswerBegins) {
+    for (int hops : {1, 2}) {
+        std::filesystem::remove_all(world.updateFolder());
+        std::filesystem::remove(world.marker());
+        world.service.ClearRequests();
+        for (int i = 0; i < hops; ++i) {
+            world.service.Queue(kPackagePath, Answer::Redirect(world.PackageUrl()));
+        }
+        bdtest::ScriptedAsk asked;
+        bdtest::RecordingWindow events;
+        Run(asked, events);
+        EXPECT_EQ(events.events(),
+                  (std::vector<std::string>{"NewVersion:0", "DownloadBegin", "Minimize", "Finish"}))
+            << hops;
+        EXPECT_EQ(events.contentLength(), Utf8ToUtf16(std::to_string(package.size()))) << hops;
+        EXPECT_EQ(Downloads().size(), static_cast<size_t>(hops) + 1);
+        EXPECT_EQ(bdtest::ReadFile(world.packagePath()), package) << hops;
+        EXPECT_TRUE(InstallerStarted()) << hops;
+    }
+}
+
 TEST_F(Worker, ACutConnectionResumesWithoutFetchingTheFirstPartAgain) {
     Answer cut = Answer::Status(200, package);
     cut.contentType = "application/octet-stream";

@@ -7,13 +7,17 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/sys/instance_lock.h"
 #include "tests/updater/updater_fixture.h"
 #include "tools/classroom-service/apps_endpoints.h"
+#include "updater/ini_file.h"
 #include "updater/update_dialog.h"
+#include "updater/xprogress_ctrl.h"
 
 namespace {
 
@@ -115,6 +119,77 @@ TEST_F(App, ASecondUpdaterEndsAtOnce) {
     world.Publish(package, "2.1.6.20855");
     EXPECT_FALSE(next->InitInstance(u""));
     EXPECT_EQ(world.service.Requests(classroom::kApkInfoPath).size(), 1u);
+}
+
+TEST_F(App, AFinishedFreshDownloadReadsAsFinished) {
+    world.InstallMainProgram();
+    // Not a whole number of KiB, so the position cannot pass the range.
+    const std::string large = world.MakePackage(3 * 1024 * 1024, &world.key);
+    ASSERT_NE(large.size() % 1024, 0u);
+    world.Publish(large, "2.1.7");
+    std::atomic<bool> finishedShown{false};
+    ask.Queue(true);   // update now
+    ask.Queue(false);  // install later: the window keeps showing its progress meanwhile
+    ask.onAsk = [&](const std::u16string& text) {
+        for (int i = 0; i < 3000 && text == kAskInstallNow && !finishedShown; ++i) {
+            std::this_thread::sleep_for(10ms);  // until the window's timer has shown the end
+        }
+    };
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance(u""));
+    QString tipWhenFinished;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!finishedShown &&
+            app->dialog()->progress()->ShownText() == QStringLiteral("下载完成")) {
+            tipWhenFinished = lastTray->tips.back();
+            finishedShown = true;
+        }
+    });
+    poll.start(10);
+    app->Run();
+    EXPECT_TRUE(finishedShown);
+    EXPECT_EQ(tipWhenFinished, QStringLiteral("鹰堂客户端更新程序 100.00%"));
+    EXPECT_EQ(app->dialog()->progressRange().range, static_cast<int32_t>((large.size() - 1) / 1024))
+        << "the total counts no byte twice";
+    EXPECT_TRUE(app->ExitInstance());
+    EXPECT_EQ(bdtest::ReadFile(world.packagePath()), large);
+}
+
+TEST_F(App, AServerQuietAfterItsHeadersHasTheNewVersionRecorded) {
+    world.InstallMainProgram();
+    world.settings.downloadStallTimeoutMs = 1000;  // so that the run ends in seconds
+    std::filesystem::create_directories(world.updateFolder());
+    std::ofstream(world.packagePath(), std::ios::binary) << std::string(5000, 'Z');
+    std::ofstream(world.updateFolder() + "file.ini")
+        << "[UpdateInfo]\r\nType=0\r\nVersion=2.1.6.9\r\n";
+    classroom::Answer quiet = classroom::Answer::Status(200, package);
+    quiet.stallAfter = 0;
+    world.service.Queue(classroom::kPackagePath, quiet);
+    auto app = MakeApp();
+    ASSERT_TRUE(app->InitInstance(u""));
+    // Looked at while the worker waits for the body.
+    bool recordedWhileWaiting = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        CIniFile doc(world.updateFolder() + "file.ini");
+        std::error_code ec;
+        if (app->dialog()->timerActive() && doc.Load() &&
+            doc.GetString(u"UpdateInfo", u"Version", u"") == u"2.1.7" &&
+            std::filesystem::file_size(world.packagePath(), ec) == 0 && !ec) {
+            recordedWhileWaiting = true;
+            poll.stop();
+        }
+    });
+    poll.start(10);
+    app->Run();  // until the silence ends the download
+    EXPECT_TRUE(recordedWhileWaiting);
+    EXPECT_EQ(app->dialog()->progressRange().range,
+              static_cast<int32_t>((package.size() - 1) / 1024));
+    EXPECT_EQ(app->dialog()->progressRange().position, 0);
+    EXPECT_TRUE(app->ExitInstance());
+    EXPECT_EQ(std::filesystem::file_size(world.packagePath()), 0u) << "the old partial was emptied";
+    EXPECT_EQ(ask.texts(), std::vector<std::u16string>{kAskUpdateNow});
 }
 
 TEST_F(App, QuittingDuringTheDownloadStopsTheWorkerPromptly) {

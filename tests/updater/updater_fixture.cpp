@@ -295,8 +295,9 @@ StandIn& UpdaterWorld::StartMainProgram() {
     return *mainProgram_;
 }
 
-std::string UpdaterWorld::MakePackage(size_t size, const SigningKey* signer) {
-    std::string script = "#!/bin/sh\nif grep -q close '" + mainLog() +
+std::string UpdaterWorld::MakePackage(size_t size, const SigningKey* signer,
+                                      const std::string& interpreter) {
+    std::string script = "#!" + interpreter + "\nif grep -q close '" + mainLog() +
                          "' 2>/dev/null; then state=closed-first; else state=started; fi\n"
                          "echo \"$state\" > '" +
                          marker() + ".tmp' && mv '" + marker() + ".tmp' '" + marker() +
@@ -333,6 +334,13 @@ void UpdaterWorld::WriteUpdateIni() {
     std::ofstream(Path("Update.ini"), std::ios::binary | std::ios::trunc)
         << "[Config]\r\nUrl=" << service.BaseUrl() << classroom::kApkInfoPath
         << "?apkid=tarnwickhall\r\n\r\n";
+}
+
+void UpdaterWorld::WriteServiceIni(const std::string& moreLines) {
+    std::ofstream(Path("Service.ini"), std::ios::binary | std::ios::trunc)
+        << "[Servers]\r\nApps=" << service.BaseUrl() << "\r\n"
+        << "[Update]\r\nSignerKeys=" << key.publicKey << "\r\n"
+        << moreLines;
 }
 
 int UpdaterWorld::Decide(bd::updater::UpdateJob& job, bd::updater::IAsk& ask,

@@ -148,8 +148,9 @@ public:
 
     // An installer package that writes `marker` when it runs ("closed-first" when
     // the main program had been asked to close by then), padded to `size` bytes
-    // and signed with `key` (unsigned when `key` is null).
-    std::string MakePackage(size_t size, const SigningKey* key);
+    // and signed with `key` (unsigned when `key` is null); `interpreter` runs it.
+    std::string MakePackage(size_t size, const SigningKey* key,
+                            const std::string& interpreter = "/bin/sh");
     std::string marker() const { return Path("installer.marker"); }
     // Serves `package` as the newest version.
     void Publish(const std::string& package, const std::string& version, int forced = 0);
@@ -157,6 +158,9 @@ public:
 
     // Writes Update.ini with the service's query URL.
     void WriteUpdateIni();
+    // Writes Service.ini for the real program: the service as apps server, the
+    // key as signer, then `moreLines` (still in [Update]).
+    void WriteServiceIni(const std::string& moreLines = {});
     // Runs the decision as a silent start would.
     int Decide(bd::updater::UpdateJob& job, bd::updater::IAsk& ask,
                const std::u16string& commandLine = u"");

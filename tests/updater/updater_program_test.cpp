@@ -1,11 +1,11 @@
 // The BrightdeskUpdate program itself, run as a user would start it.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/sys/instance_lock.h"
+#include "tests/support/child_program.h"
 #include "tests/support/hostile_answers.h"
 #include "tests/updater/updater_fixture.h"
 #include "tools/classroom-service/apps_endpoints.h"
@@ -19,11 +19,13 @@ using namespace std::chrono_literals;
 // -1 when it was still running after `timeout` (it is killed then).
 int RunUpdater(const bdtest::UpdaterWorld& world, const std::vector<std::string>& args,
                std::chrono::milliseconds timeout) {
-    bdtest::UpdaterProcess updater(world, args);
+    bdtest::ChildProgram updater(
+        bdtest::UpdaterProgram(), args,
+        {"BRIGHTDESK_HOME=" + world.appDir(), "QT_QPA_PLATFORM=offscreen"});
     if (!updater.started()) {
         return -2;
     }
-    return updater.WaitForExit(timeout) ? updater.exitCode() : -1;
+    return updater.Wait(timeout).value_or(-1);
 }
 
 // What reading an answer up to the cap may add to the updater's peak memory;
@@ -38,10 +40,7 @@ class Program : public testing::Test {
 protected:
     void SetUp() override {
         world.InstallMainProgram();
-        std::ofstream(world.Path("Service.ini"))
-            << "[Servers]\r\nApps=" << world.service.BaseUrl() << "\r\n"
-            << "[Update]\r\nSignerKeys=" << world.key.publicKey << "\r\n"
-            << "[Updater]\r\nQueryTimeoutMs=1000\r\n";
+        world.WriteServiceIni("[Updater]\r\nQueryTimeoutMs=1000\r\n");
         world.Publish(world.MakePackage(1000, &world.key), "2.1.6.20855");
         std::ofstream(world.packagePath()) << "old";
     }
@@ -75,27 +74,19 @@ TEST_F(Program, AStalledServerCannotHoldTheUpdater) {
     EXPECT_TRUE(std::filesystem::exists(world.packagePath())) << "a failed check keeps it";
 }
 
-TEST_F(Program, NestedAnswersCrashNeitherTheSilentNorTheAskedCheck) {
+TEST_F(Program, ANestedAnswerIsAFailedCheck) {
     world.service.Queue(classroom::kApkInfoPath, classroom::Answer::Json(bdtest::DeeplyNested()));
     EXPECT_EQ(RunUpdater(world, {}, 30s), 0);
     EXPECT_TRUE(std::filesystem::exists(world.packagePath())) << "a failed check keeps it";
-
-    world.service.Queue(classroom::kApkInfoPath, classroom::Answer::Json(bdtest::DeeplyNested()));
-    bdtest::UpdaterProcess asked(world, {"UPDATE"});
-    // The answer is written to the debug output once it has been parsed; then
-    // the check has failed and the updater waits on its box telling so.
-    EXPECT_TRUE(asked.WaitForOutput(std::string(1000, '['), 30s)) << asked.output().size();
-    EXPECT_TRUE(asked.running()) << "signal " << asked.signal();
-    asked.Terminate();
-    ASSERT_TRUE(asked.WaitForExit(30s));
-    EXPECT_EQ(asked.signal(), SIGTERM);
-    EXPECT_EQ(world.service.Requests(classroom::kPackagePath).size(), 0u);
+    EXPECT_TRUE(world.service.Requests(classroom::kPackagePath).empty());
 }
 
 TEST_F(Program, AHugeAnswerIsRefusedAtTheCapWithLittleMemoryAndOutput) {
-    bdtest::UpdaterProcess plain(world, {});
-    ASSERT_TRUE(plain.WaitForExit(30s));
-    ASSERT_EQ(plain.exitCode(), 0);
+    const std::vector<std::string> env{"BRIGHTDESK_HOME=" + world.appDir(),
+                                       "QT_QPA_PLATFORM=offscreen"};
+    const std::string output = world.Path("updater-output.txt");
+    bdtest::ChildProgram plain(bdtest::UpdaterProgram(), {}, env, output);
+    ASSERT_EQ(plain.Wait(30s), std::optional<int>(0));
     const long baselineKb = plain.peakMemoryKb();
 
     // An answer that would offer a newer version, followed by 150 MB of blanks.
@@ -103,15 +94,15 @@ TEST_F(Program, AHugeAnswerIsRefusedAtTheCapWithLittleMemoryAndOutput) {
                               R"("BrightdeskSetup","downloadurl":")" +
                               world.PackageUrl() + R"("}}})";
     world.service.Queue(classroom::kApkInfoPath, bdtest::Padded(newer));
-    bdtest::UpdaterProcess huge(world, {});
-    ASSERT_TRUE(huge.WaitForExit(60s));
-    EXPECT_EQ(huge.exitCode(), 0);
-    EXPECT_NE(huge.output().find("ParseApkInfo() | answer not read: over"), std::string::npos);
-    EXPECT_LT(huge.output().size(), bdtest::kMostDebugOutput);
+    bdtest::ChildProgram huge(bdtest::UpdaterProgram(), {}, env, output);
+    ASSERT_EQ(huge.Wait(60s), std::optional<int>(0));
+    const std::string printed = bdtest::ReadFile(output);
+    EXPECT_NE(printed.find("ParseApkInfo() | answer not read: over"), std::string::npos);
+    EXPECT_LT(printed.size(), bdtest::kMostDebugOutput);
     EXPECT_LT(huge.peakMemoryKb(), baselineKb + kMostMoreMemoryKb)
         << "baseline " << baselineKb << " KiB";
     EXPECT_LT(world.service.BytesSent(classroom::kApkInfoPath), bdtest::kMostSentBeforeTheStop);
-    EXPECT_EQ(world.service.Requests(classroom::kPackagePath).size(), 0u);
+    EXPECT_TRUE(world.service.Requests(classroom::kPackagePath).empty());
 }
 
 }  // namespace

@@ -27,6 +27,19 @@ protected:
         url = CrashUploadUrl(service.BaseUrl());
     }
 
+    // Installs the reporter on the home folder's reports and the service.
+    int Install(uint32_t flags) {
+        const std::wstring folder = Utf8ToWide(home.str() + "CrashReports/");
+        const std::wstring wideUrl = Utf8ToWide(url);
+        CR_INSTALL_INFOW info;
+        info.pszAppName = L"Brightdesk";
+        info.pszUrl = wideUrl.c_str();
+        info.uPriorities[0] = 1;
+        info.pszErrorReportSaveDir = folder.c_str();
+        info.dwFlags = flags;
+        return crInstallW(&info);
+    }
+
     const classroom::ReceivedPart* Part(const classroom::ReceivedRequest& request,
                                         const std::string& name) {
         for (const auto& part : request.parts) {
@@ -51,14 +64,7 @@ TEST_F(CrashUpload, TheNextStartUploadsThePendingReport) {
     // An unfinished report of a crash that died while writing stays put.
     fs::create_directories(home.str() + "CrashReports/.partial-crash-1-2");
 
-    const std::wstring folder = Utf8ToWide(home.str() + "CrashReports/");
-    const std::wstring wideUrl = Utf8ToWide(url);
-    CR_INSTALL_INFOW info;
-    info.pszAppName = L"Brightdesk";
-    info.pszUrl = wideUrl.c_str();
-    info.uPriorities[0] = 1;
-    info.pszErrorReportSaveDir = folder.c_str();
-    ASSERT_EQ(crInstallW(&info), 0);
+    ASSERT_EQ(Install(0), 0);
     ASSERT_TRUE(service.WaitForRequests(classroom::kCrashUploadPath, 1));
     // Uninstalling stops an upload in flight, so wait for this one to finish.
     for (int i = 0; i < 1000 && !bdtest::ReportFolders(home.str()).empty(); ++i) {
@@ -83,6 +89,24 @@ TEST_F(CrashUpload, TheNextStartUploadsThePendingReport) {
 
     EXPECT_TRUE(bdtest::ReportFolders(home.str()).empty());
     EXPECT_TRUE(fs::exists(home.str() + "CrashReports/.partial-crash-1-2"));
+}
+
+TEST_F(CrashUpload, AHeldBackUploadGoesOutWhenItIsCalledFor) {
+    ASSERT_EQ(bdtest::RunCrashChild(home.str(), "segv").signal, SIGSEGV);
+    ASSERT_EQ(bdtest::ReportFolders(home.str()).size(), 1u);
+    ASSERT_EQ(Install(kCrashQueuedUploadLater), 0);
+    EXPECT_TRUE(service.Requests(classroom::kCrashUploadPath).empty());
+    EXPECT_EQ(bdtest::ReportFolders(home.str()).size(), 1u);
+    ASSERT_EQ(crSendQueuedReports(), 0);
+    EXPECT_TRUE(service.WaitForRequests(classroom::kCrashUploadPath, 1));
+    for (int i = 0; i < 1000 && !bdtest::ReportFolders(home.str()).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(bdtest::ReportFolders(home.str()).empty());
+    // Called for again, nothing more goes out.
+    ASSERT_EQ(crSendQueuedReports(), 0);
+    ASSERT_EQ(crUninstall(), 0);
+    EXPECT_EQ(service.Requests(classroom::kCrashUploadPath).size(), 1u);
 }
 
 TEST_F(CrashUpload, ARefusedUploadKeepsTheReportForTheNextStart) {

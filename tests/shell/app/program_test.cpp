@@ -3,12 +3,6 @@
 // login, takes no password into its command line, and ends through the close
 // request the updater sends.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -21,11 +15,10 @@
 
 #include "platform/sys/close_request.h"
 #include "shell/dialog/main_dlg_ids.h"
+#include "tests/support/child_program.h"
 #include "tests/support/runtime_dir.h"
 #include "tests/support/temp_dir.h"
 #include "tools/classroom-service/classroom_service.h"
-
-extern char** environ;
 
 namespace bdtest {
 namespace {
@@ -33,60 +26,6 @@ namespace {
 std::string ProgramPath() {
     return std::string(std::getenv("BD_BINARY_DIR")) + "/bin/Brightdesk";
 }
-
-class Child {
-public:
-    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            env.emplace_back(*e);
-        }
-        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        std::vector<char*> envp;
-        for (auto& e : env) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        std::vector<std::string> store{ProgramPath()};
-        store.insert(store.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : store) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, store[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
-            pid_ = -1;
-        }
-    }
-    ~Child() {
-        if (pid_ > 0 && !exitCode_) {
-            kill(pid_, SIGKILL);
-            Wait(std::chrono::seconds(10));
-        }
-    }
-    pid_t pid() const { return pid_; }
-    // The exit code, or nullopt when the program still runs after `timeout`.
-    std::optional<int> Wait(std::chrono::milliseconds timeout) {
-        if (exitCode_ || pid_ <= 0) {
-            return exitCode_;
-        }
-        const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
-        pollfd pfd{fd, POLLIN, 0};
-        const bool ended = poll(&pfd, 1, static_cast<int>(timeout.count())) > 0;
-        close(fd);
-        if (!ended) {
-            return std::nullopt;
-        }
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return exitCode_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> exitCode_;
-};
 
 class ProgramTest : public testing::Test {
 protected:
@@ -127,11 +66,11 @@ protected:
 };
 
 TEST_F(ProgramTest, OneInstanceRunsAndTheCloseRequestEndsIt) {
-    Child first({}, env_);
+    ChildProgram first(ProgramPath(), {}, env_);
     ASSERT_GT(first.pid(), 0);
     ASSERT_TRUE(WaitForListener());
     // A second start ends at once, and the first goes on.
-    Child second({}, env_);
+    ChildProgram second(ProgramPath(), {}, env_);
     EXPECT_EQ(second.Wait(std::chrono::seconds(30)), std::optional<int>(0));
     EXPECT_EQ(first.Wait(std::chrono::milliseconds(0)), std::nullopt);
     // The start applied [Settings] Auto (1 by default): the autostart entry is there.
@@ -146,7 +85,8 @@ TEST_F(ProgramTest, OneInstanceRunsAndTheCloseRequestEndsIt) {
 
 TEST_F(ProgramTest, TheLaunchAccountPrefillsTheLoginAndLeavesTheCommandLine) {
     home_.Write("Configure.ini", "[ConfigInfo]\nThirdScreenMode=1\n");
-    Child program({R"({"userName":"teacher","psw":"s3cret-word","fid":"42"})"}, env_);
+    ChildProgram program(ProgramPath(),
+                         {R"({"userName":"teacher","psw":"s3cret-word","fid":"42"})"}, env_);
     ASSERT_TRUE(WaitForListener());
     const std::string commandLine = ReadFile("/proc/" + std::to_string(program.pid()) + "/cmdline");
     EXPECT_EQ(commandLine.find("s3cret-word"), std::string::npos);

@@ -49,7 +49,7 @@ protected:
     static MainDlgServices Services() {
         MainDlgServices services = DefaultMainDlgServices();
         services.makeTray = [] { return std::make_unique<RecordingTray>(); };
-        services.checkUpdate = nullptr;
+        services.prepareUpdateCheck = nullptr;
         services.setAutoStart = nullptr;
         services.keepAwake = nullptr;
         services.bigScreenClientRunning = nullptr;

@@ -32,6 +32,13 @@ protected:
         options.removeCrashReporter = [this] { ++crashRemovals_; };
         return options;
     }
+    // OnInitDialog and what follows it in the event loop, workers included.
+    void InitDialog() {
+        dialog_->OnInitDialog();
+        Drain();
+        dialog_->workers().JoinAll();
+        Drain();
+    }
     int crashInstalls_ = 0;
     int crashRemovals_ = 0;
 };
@@ -135,6 +142,7 @@ TEST_F(StartupTest, ConfigureIniIsReadAtStartWithItsDefaults) {
         MakeDialog();
         EXPECT_EQ(DebugLoggingEnabled.load(), c.debug);
         EXPECT_TRUE(dialog_->OnInitDialog());
+        Drain();
         EXPECT_EQ(FirstActivityServer.load(), c.firstServer);
         EXPECT_EQ(script_.autostartModes, std::vector<int>{c.autostart});
         EXPECT_EQ(dialog_->autostartValue(), c.autostart);
@@ -148,7 +156,7 @@ TEST_F(StartupTest, ConfigureIniIsReadAtStartWithItsDefaults) {
 TEST_F(StartupTest, TheTrayMenuOffersExitOnlyDuringAForcedUpdate) {
     WriteIni("[Settings]\nAuto=1\n");
     MakeDialog();
-    dialog_->OnInitDialog();
+    InitDialog();
     RecordingTray* tray = script_.tray;
     ASSERT_NE(tray, nullptr);
     EXPECT_TRUE(tray->added);
@@ -176,7 +184,7 @@ TEST_F(StartupTest, TheTrayMenuOffersExitOnlyDuringAForcedUpdate) {
 TEST_F(StartupTest, TheTrayCommandsToggleAutostartAndTheReminderAndExit) {
     WriteIni("[Settings]\nAuto=0\n");
     MakeDialog();
-    dialog_->OnInitDialog();
+    InitDialog();
     RecordingTray* tray = script_.tray;
     script_.autostartModes.clear();
     tray->onCommand(kTrayCommandAutoStart);
@@ -197,7 +205,7 @@ TEST_F(StartupTest, TheTrayCommandsToggleAutostartAndTheReminderAndExit) {
 
 TEST_F(StartupTest, TheTipFollowsTheDownloadAndADoubleClickBringsAWindowBack) {
     MakeDialog();
-    dialog_->OnInitDialog();
+    InitDialog();
     RecordingTray* tray = script_.tray;
     Send(WM_TRAY_ICON, kTrayIconId, kTrayMouseMove);
     EXPECT_TRUE(tray->tip.isEmpty());
@@ -222,7 +230,7 @@ TEST_F(StartupTest, TheTipFollowsTheDownloadAndADoubleClickBringsAWindowBack) {
 TEST_F(StartupTest, AStartedDownloadIsAnnouncedInABalloon) {
     script_.updateResult = 1;
     MakeDialog();
-    dialog_->OnInitDialog();
+    InitDialog();
     ASSERT_EQ(script_.tray->balloons.size(), 1u);
     EXPECT_EQ(script_.tray->balloons[0].text, QString::fromUtf16(kDownloadingBalloon));
     EXPECT_EQ(script_.tray->balloons[0].title, QString::fromUtf16(kBalloonTitle));

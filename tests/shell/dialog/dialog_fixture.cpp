@@ -39,7 +39,9 @@ MainDlgServices RecordingServices(ServiceScript& script) {
         script.tray = script.trayRecord.get();
         return std::make_unique<ForwardingTray>(script.trayRecord);
     };
-    s.checkUpdate = [&script](std::uint64_t) { return script.updateResult; };
+    s.prepareUpdateCheck = [&script](std::uint64_t) -> std::function<int()> {
+        return [&script] { return script.updateResult; };
+    };
     s.updateProgressText = [&script] { return script.progressText; };
     s.updateReminderOff = [&script] { return script.reminderOff; };
     s.toggleUpdateReminder = [&script] { ++script.reminderToggles; };

@@ -1,0 +1,75 @@
+#include "tests/support/child_program.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+extern char** environ;
+
+namespace bdtest {
+
+ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const char* equals = std::strchr(*e, '=');
+        const std::string name(*e, equals != nullptr ? equals - *e : std::strlen(*e));
+        bool replaced = false;
+        for (const auto& extra : extraEnv) {
+            replaced = replaced || extra.starts_with(name + "=");
+        }
+        if (!replaced) {
+            env.emplace_back(*e);
+        }
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (auto& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    std::vector<std::string> store{program};
+    store.insert(store.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : store) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        pid_ = -1;
+    }
+}
+
+ChildProgram::~ChildProgram() {
+    if (pid_ > 0 && !exitCode_) {
+        kill(pid_, SIGKILL);
+        Wait(std::chrono::seconds(30));
+    }
+}
+
+std::optional<int> ChildProgram::Wait(std::chrono::milliseconds timeout) {
+    if (exitCode_ || pid_ <= 0) {
+        return exitCode_;
+    }
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    pollfd pfd{fd, POLLIN, 0};
+    const bool ended = poll(&pfd, 1, static_cast<int>(timeout.count())) > 0;
+    close(fd);
+    if (!ended) {
+        return std::nullopt;
+    }
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exitCode_;
+}
+
+}  // namespace bdtest

@@ -1,0 +1,35 @@
+// A program of ours started as a user would start it: its own process with
+// the test's environment plus a few variables, ended (SIGKILL) if it still
+// runs when the test is done.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bdtest {
+
+class ChildProgram {
+public:
+    // `extraEnv` entries are "NAME=value" and win over the test's own.
+    ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& extraEnv);
+    ~ChildProgram();
+    ChildProgram(const ChildProgram&) = delete;
+    ChildProgram& operator=(const ChildProgram&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    // The exit code (128 + signal when a signal ended it), or nullopt while it
+    // still runs after `timeout`.
+    std::optional<int> Wait(std::chrono::milliseconds timeout);
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> exitCode_;
+};
+
+}  // namespace bdtest
