@@ -14,9 +14,10 @@ namespace bdtest {
 
 class ChildProgram {
 public:
-    // `extraEnv` entries are "NAME=value" and win over the test's own.
+    // `extraEnv` entries are "NAME=value" and win over the test's own. With an
+    // `errorPath`, its standard error (the debug output) goes to that file.
     ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& extraEnv);
+                 const std::vector<std::string>& extraEnv, const std::string& errorPath = {});
     ~ChildProgram();
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;
@@ -26,10 +27,13 @@ public:
     // The exit code (128 + signal when a signal ended it), or nullopt while it
     // still runs after `timeout`.
     std::optional<int> Wait(std::chrono::milliseconds timeout);
+    // Once it has ended: the most memory it held (its peak resident set).
+    long peakMemoryKb() const { return peakKb_; }
 
 private:
     pid_t pid_ = -1;
     std::optional<int> exitCode_;
+    long peakKb_ = 0;
 };
 
 }  // namespace bdtest

@@ -3,9 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,8 +22,6 @@ extern "C" {
 #include "updater/download_worker.h"
 #include "updater/update_check.h"
 #include "updater/utf16.h"
-
-extern char** environ;
 
 namespace bdtest {
 namespace {
@@ -352,110 +348,6 @@ void UpdaterWorld::RunWorker(bd::updater::UpdateJob& job, bd::updater::IAsk& ask
                              bd::updater::IUpdateWindow& window) {
     bd::updater::WorkerContext ctx{job, settings, ask, window};
     bd::updater::DownloadThread(ctx);
-}
-
-UpdaterProcess::UpdaterProcess(const UpdaterWorld& world, const std::vector<std::string>& args)
-    : outputPath_(world.Path("updater-output.txt")) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        env.emplace_back(*e);
-    }
-    env.push_back("BRIGHTDESK_HOME=" + world.appDir());
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> envp;
-    for (auto& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    std::vector<std::string> argStore{UpdaterProgram()};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, outputPath_.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (posix_spawn(&pid_, argStore[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
-        pid_ = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    if (pid_ > 0) {
-        pidfd_ = pidfd_open(pid_, 0);
-    }
-}
-
-UpdaterProcess::~UpdaterProcess() {
-    if (started() && !ended_) {
-        kill(pid_, SIGKILL);
-        WaitForExit(10s);
-    }
-    if (pidfd_ >= 0) {
-        close(pidfd_);
-    }
-}
-
-bool UpdaterProcess::WaitForExit(std::chrono::milliseconds timeout) {
-    if (!started() || ended_) {
-        return ended_;
-    }
-    pollfd pfd{pidfd_, POLLIN, 0};
-    if (poll(&pfd, 1, static_cast<int>(timeout.count())) <= 0) {
-        return false;
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid_, &status, 0, &usage) != pid_) {
-        return false;
-    }
-    ended_ = true;
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    peakKb_ = usage.ru_maxrss;
-    return true;
-}
-
-bool UpdaterProcess::running() {
-    return started() && !WaitForExit(0ms);
-}
-
-void UpdaterProcess::Terminate() {
-    if (running()) {
-        kill(pid_, SIGTERM);
-    }
-}
-
-bool UpdaterProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    inotify_add_watch(fd, outputPath_.c_str(), IN_MODIFY);
-    bool found = false;
-    while (true) {
-        if (output().find(text) != std::string::npos) {
-            found = true;
-            break;
-        }
-        if (!running()) {
-            found = output().find(text) != std::string::npos;
-            break;
-        }
-        // A write or its end, whichever comes first.
-        pollfd pfds[2] = {{fd, POLLIN, 0}, {pidfd_, POLLIN, 0}};
-        if (poll(pfds, 2, MillisecondsLeft(deadline)) <= 0) {
-            break;
-        }
-        char buffer[4096];
-        while (read(fd, buffer, sizeof buffer) > 0) {
-        }
-    }
-    close(fd);
-    return found;
-}
-
-std::string UpdaterProcess::output() const {
-    return ReadFile(outputPath_);
 }
 
 }  // namespace bdtest

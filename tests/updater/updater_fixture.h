@@ -179,37 +179,4 @@ private:
     std::unique_ptr<StandIn> mainProgram_;
 };
 
-// BrightdeskUpdate started as a user would start it, with the world's folder
-// as its program folder, on Qt's offscreen platform; its debug output (stderr)
-// goes to a file.
-class UpdaterProcess {
-public:
-    UpdaterProcess(const UpdaterWorld& world, const std::vector<std::string>& args);
-    ~UpdaterProcess();  // kills it when it still runs
-    UpdaterProcess(const UpdaterProcess&) = delete;
-    UpdaterProcess& operator=(const UpdaterProcess&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    // True once it has ended; it is reaped then.
-    bool WaitForExit(std::chrono::milliseconds timeout);
-    // True once its debug output holds `text`; false when it ends first or on time-out.
-    bool WaitForOutput(const std::string& text, std::chrono::milliseconds timeout);
-    bool running();
-    void Terminate();
-
-    std::string output() const;
-    int exitCode() const { return exitCode_; }  // -1 unless it exited
-    int signal() const { return signal_; }      // 0 unless a signal ended it
-    long peakMemoryKb() const { return peakKb_; }
-
-private:
-    std::string outputPath_;
-    pid_t pid_ = -1;
-    int pidfd_ = -1;
-    bool ended_ = false;
-    int exitCode_ = -1;
-    int signal_ = 0;
-    long peakKb_ = 0;
-};
-
 }  // namespace bdtest
