@@ -10,31 +10,19 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_args.h"
 #include "classlink/teacher_cmd_link.h"
 #include "tests/classlink/fake_device.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-int IntArg(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], name) == 0) {
-            return std::atoi(argv[i + 1]);
-        }
-    }
-    return fallback;
-}
+using bench::Clock;
+using bench::IntArg;
+using bench::Milliseconds;
 
 struct Device {
     std::unique_ptr<bdtest::FakeDevice> standIn;

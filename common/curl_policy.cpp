@@ -1,5 +1,7 @@
 #include "common/curl_policy.h"
 
+#include "common/transfer_cancel.h"
+
 bool ApplyCurlPolicy(CURL* handle, const TransferLimits& limits, const std::string& caFile) {
     bool ok = true;
     auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
@@ -20,5 +22,5 @@ bool ApplyCurlPolicy(CURL* handle, const TransferLimits& limits, const std::stri
     set(curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(limits.connect.count())));
     set(curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.total.count())));
-    return ok;
+    return ok && WatchTransferCancel(handle);
 }

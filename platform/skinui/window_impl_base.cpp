@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -12,13 +13,14 @@
 #include "platform/skinui/control.h"
 #include "platform/skinui/dialog_builder.h"
 #include "platform/skinui/dpi.h"
+#include "platform/skinui/x11_window.h"
 #include "platform/sys/debug_output.h"
 
 namespace bd::skin {
 
 using namespace bd::app;
 
-WindowImplBase::WindowImplBase() : timers_(this), endpoint_(this) {
+WindowImplBase::WindowImplBase() : timers_(this), shape_(*this), endpoint_(this) {
     // The program ends through its own close path, never because a skin
     // window was the last one shown.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -105,6 +107,7 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, bool& bHandled) {
 void WindowImplBase::AttachRoot(CControlUI* root) {
     if (m_pm.IsTransparent()) {
         setAttribute(Qt::WA_TranslucentBackground);
+        shape_.SetEnabled(true);
     }
     if (!m_pm.GetMinInfo().isEmpty()) {
         setMinimumSize(m_pm.GetMinInfo());
@@ -124,7 +127,7 @@ void WindowImplBase::PrepareNativeWindow() {
     if (handle == nullptr) {
         return;
     }
-    if (owner_ != nullptr && owner_->window() != nullptr && owner_->window()->windowHandle()) {
+    if (OwnerWinId() != 0) {
         handle->setTransientParent(owner_->window()->windowHandle());
     }
     if (!screenHooked_) {
@@ -149,6 +152,22 @@ void WindowImplBase::PrepareNativeWindow() {
                                        static_cast<unsigned>(r.height())));
             });
         }
+    }
+}
+
+WId WindowImplBase::OwnerWinId() const {
+    if (owner_ == nullptr || owner_->window() == nullptr) {
+        return 0;
+    }
+    // A hidden owner (the dialogs never show) gets a native window all the same.
+    return owner_->window()->winId();
+}
+
+void WindowImplBase::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    if (visible && isVisible()) {
+        // Mapping a plain window took its WM_TRANSIENT_FOR away again.
+        x11::SetTransientFor(internalWinId(), OwnerWinId());
     }
 }
 
@@ -358,6 +377,10 @@ void WindowImplBase::OnClick(TNotifyUI& msg) {
     }
 }
 
+bool WindowImplBase::KeepsPressInCaption(const QString& className) const {
+    return IsClientClass(className);
+}
+
 bool WindowImplBase::IsClientClass(const QString& className) {
     static const char* const kClasses[] = {
         "ButtonUI",    "OptionUI", "SliderUI",           "EditUI",    "RichEditUI", "ComboUI",
@@ -372,6 +395,10 @@ bool WindowImplBase::IsClientClass(const QString& className) {
 
 int WindowImplBase::OnNcHitTest(const QPoint& screenPoint) {
     const QPoint pt = mapFromGlobal(screenPoint);
+    if (!shape_.IsDrawnAt(pt)) {
+        // No part of the window: the press belongs to what lies below.
+        return HTNOWHERE;
+    }
     const QRect client = rect();
     if (!isMaximized()) {
         const QMargins box = m_pm.GetSizeBox();
@@ -395,7 +422,7 @@ int WindowImplBase::OnNcHitTest(const QPoint& screenPoint) {
         pt.x() < client.left() + client.width() - caption.right() && pt.y() >= caption.top() &&
         pt.y() < caption.bottom()) {
         CControlUI* control = m_pm.FindControl(pt);
-        if (control != nullptr && !IsClientClass(control->GetClass())) {
+        if (control != nullptr && !KeepsPressInCaption(control->GetClass())) {
             return HTCAPTION;
         }
     }
@@ -412,6 +439,9 @@ bool WindowImplBase::event(QEvent* e) {
         message->result = HandleMessage(message->id, message->wParam, message->lParam);
         message->handled = true;
         return true;
+    }
+    if (e->type() == QEvent::Paint) {
+        shape_.NotePainted(static_cast<QPaintEvent*>(e)->rect());
     }
     return QWidget::event(e);
 }
@@ -535,6 +565,12 @@ bool WindowImplBase::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             break;
+        case QEvent::Paint:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && isAncestorOf(widget)) {
+                const QRect rect = static_cast<QPaintEvent*>(event)->rect();
+                shape_.NotePainted(QRect(widget->mapTo(this, rect.topLeft()), rect.size()));
+            }
+            break;
         default:
             break;
     }
@@ -589,6 +625,7 @@ void WindowImplBase::closeEvent(QCloseEvent* event) {
 
 void WindowImplBase::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    shape_.NotePainted(rect());
     if (m_pm.GetRoot() != nullptr) {
         m_pm.LayoutNow();
     }
@@ -606,6 +643,13 @@ void WindowImplBase::showEvent(QShowEvent* event) {
     if (m_pm.IsLayoutPending()) {
         m_pm.LayoutNow();
     }
+    // Before the window maps: what the window manager and the X server see
+    // from the first moment. (A window the window manager shows again after
+    // a minimise is mapped already; its state is the manager's.)
+    if (!event->spontaneous() && OwnerWinId() != 0) {
+        x11::AddSkipTaskbarState(internalWinId());
+    }
+    shape_.Prepare();
     if (!windowInitSent_) {
         windowInitSent_ = true;
         QPointer<WindowImplBase> self(this);

@@ -16,6 +16,11 @@
 //   that path; a window that swallows Alt+F4 refuses the request.
 // A mouse press goes through OnNcHitTest first: HTCAPTION drags the window,
 // the edge codes resize it, HTCLIENT leaves the press to the control.
+//
+// A layout with a transparent background is shaped to what it draws (see
+// WindowShape): its fully transparent pixels show and take the mouse for what
+// lies below, and hit-test as HTNOWHERE. A window with an owner is the owner's
+// transient and has no taskbar entry of its own.
 // There is no Escape-closes default anywhere.
 //
 // Close(code) posts WM_CLOSE; destroying hides the window, ends its modal run
@@ -32,6 +37,7 @@
 #include "platform/app/timer_set.h"
 #include "platform/skinui/notify.h"
 #include "platform/skinui/paint_manager.h"
+#include "platform/skinui/window_shape.h"
 #include "platform/skinui/window_styles.h"
 
 namespace bd::skin {
@@ -88,7 +94,8 @@ public:
     virtual void OnFinalMessage();
     virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     virtual LRESULT HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled);
-    // HTCLIENT, HTCAPTION or an edge code for a point in screen coordinates.
+    // HTCLIENT, HTCAPTION, an edge code, or HTNOWHERE where the window draws
+    // nothing, for a point in screen coordinates.
     virtual int OnNcHitTest(const QPoint& screenPoint);
     // "click" goes to OnClick; a notifier that does not call this skips it.
     void Notify(TNotifyUI& msg) override;
@@ -104,6 +111,9 @@ public:
 
     // Controls whose press stays with them inside a caption (the hit test's list).
     static bool IsClientClass(const QString& className);
+    // The hit test's list of this window: IsClientClass unless a window has its own.
+    virtual bool KeepsPressInCaption(const QString& className) const;
+    void setVisible(bool visible) override;
 
 protected:
     // The library's own handling of a message.
@@ -131,6 +141,8 @@ protected:
 private:
     void DestroyWindow(int code);
     void PrepareNativeWindow();
+    // The owner's native window (made when it has none yet); 0 without owner.
+    WId OwnerWinId() const;
     bool HandleMouse(QObject* watched, QMouseEvent* event);
     // True when the key was handled before the control.
     bool HandleKey(QObject* watched, QKeyEvent* event);
@@ -148,6 +160,7 @@ private:
     QString buildError_;
     bd::app::ModalRun modal_;
     bd::app::TimerSet timers_;
+    WindowShape shape_;
     bd::app::Endpoint endpoint_;  // last: the first to go
 };
 

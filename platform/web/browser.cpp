@@ -63,18 +63,22 @@ int WindowsKeyCode(int qtKey) {
 
 }  // namespace
 
-double ZoomFactorForLevel(double level) {
-    return std::clamp(std::pow(1.2, level), 0.25, 5.0);
+double ZoomFactorForLevel(double level, double deviceScale) {
+    return std::clamp(deviceScale * std::pow(1.2, level), 0.25, 5.0);
 }
 
-Browser::Browser(QWidget* parent, std::shared_ptr<BrowserHandler> handler, bool popup)
+Browser::Browser(QWidget* parent, std::shared_ptr<BrowserHandler> handler, bool popup,
+                 double deviceScale)
     : QWebEngineView(parent),
       id_(g_nextId.fetch_add(1)),
       popup_(popup),
+      deviceScale_(deviceScale > 0 ? deviceScale : 1.0),
       handler_(std::move(handler)) {
     WebEnvironment* environment = WebEnvironment::Current();
     page_ = new WebPage(environment->profile(), this);
     setPage(page_);
+    // The view keeps the factor across navigations; a zoom level multiplies it.
+    page_->setZoomFactor(ZoomFactorForLevel(0, deviceScale_));
     // No context menu at all, on links and edit boxes too.
     setContextMenuPolicy(Qt::NoContextMenu);
     channel_ = new QWebChannel(this);
@@ -141,7 +145,7 @@ void Browser::Connect() {
                 if (handler_->OnBeforePopup(this, request.requestedUrl())) {
                     return;  // left unhandled, the new window's load fails
                 }
-                auto* popup = new Browser(nullptr, handler_, true);
+                auto* popup = new Browser(nullptr, handler_, true, deviceScale_);
                 QRect geometry = request.requestedGeometry();
                 if (geometry.width() > 0 && geometry.height() > 0) {
                     popup->setGeometry(geometry);
@@ -203,7 +207,7 @@ void Browser::ExecuteJavaScript(const QString& code) {
 }
 
 void Browser::SetZoomLevel(double level) {
-    page_->setZoomFactor(ZoomFactorForLevel(level));
+    page_->setZoomFactor(ZoomFactorForLevel(level, deviceScale_));
 }
 
 void Browser::SetFocus() {
@@ -284,12 +288,12 @@ bool Browser::FilterClose(QEvent* event) {
 }
 
 Browser* CreateBrowser(QWidget* parent, const QRect& rect, std::shared_ptr<BrowserHandler> handler,
-                       const QUrl& url) {
+                       const QUrl& url, double deviceScale) {
     WebEnvironment* environment = WebEnvironment::Current();
     if (!environment || !handler) {
         return nullptr;
     }
-    auto* browser = new Browser(parent, std::move(handler), false);
+    auto* browser = new Browser(parent, std::move(handler), false, deviceScale);
     if (!rect.isEmpty()) {
         browser->setGeometry(rect);
     }

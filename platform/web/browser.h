@@ -34,7 +34,8 @@ public:
     void Reload();
     // Runs the code in the main frame's main world; no result comes back.
     void ExecuteJavaScript(const QString& code);
-    // The framework's zoom level: each step is a factor of 1.2, 0 is 100 %.
+    // The framework's zoom level: each step is a factor of 1.2, 0 is the
+    // page at the browser's device scale.
     void SetZoomLevel(double level);
     void SetFocus();
     void MoveTo(const QRect& rect);
@@ -47,10 +48,11 @@ protected:
 
 private:
     friend Browser* CreateBrowser(QWidget*, const QRect&, std::shared_ptr<BrowserHandler>,
-                                  const QUrl&);
+                                  const QUrl&, double);
     friend class WebPage;
     friend class PageBridge;
-    Browser(QWidget* parent, std::shared_ptr<BrowserHandler> handler, bool popup);
+    Browser(QWidget* parent, std::shared_ptr<BrowserHandler> handler, bool popup,
+            double deviceScale);
     void Connect();
     void OnMainFrameCommitted(const QUrl& url);
     void OnSubFrameStarted();
@@ -61,6 +63,7 @@ private:
 
     int id_;
     bool popup_;
+    double deviceScale_;
     std::shared_ptr<BrowserHandler> handler_;
     WebPage* page_ = nullptr;
     QWebChannel* channel_ = nullptr;
@@ -69,14 +72,17 @@ private:
     bool committed_ = false;  // the current load's document has been reported
 };
 
-// The framework's translation of zoom levels into factors (1.2 per level),
-// within the range the view accepts.
-double ZoomFactorForLevel(double level);
+// The framework's translation of zoom levels into factors (1.2 per level) on
+// top of the device scale, within the range the view accepts.
+double ZoomFactorForLevel(double level, double deviceScale = 1.0);
 
 // Creates a browser as a child of `parent` at `rect` (top-level when parent is
 // null), tells the handler (OnAfterCreated), then loads `url` once the store
 // has taken (or refused) the cookies set meanwhile. Needs a WebEnvironment; null without one.
+// `deviceScale` is what the framework's high-DPI support gives a page: its
+// window's DPI / 96 (Qt's own scaling is off, the windows scale themselves),
+// so pages scale with the windows around them; its popups take the same.
 Browser* CreateBrowser(QWidget* parent, const QRect& rect, std::shared_ptr<BrowserHandler> handler,
-                       const QUrl& url);
+                       const QUrl& url, double deviceScale = 1.0);
 
 }  // namespace bd::web

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,7 @@
 #include "common/log_file.h"
 #include "common/process_objects.h"
 #include "common/server_interface.h"
+#include "common/transfer_cancel.h"
 #include "common/unit_database.h"
 #include "common/user_info.h"
 #include "platform/app/message_object.h"
@@ -116,6 +118,8 @@ public:
     void PostToMain(UINT message, WPARAM wParam, LPARAM lParam) override;
     void StartQRCodeListen(int flag) override;
     void StopQRCodeListen() override;
+    // The login window's sign-in threads, on the dialog's workers.
+    bool StartWorker(std::function<void()> work) override;
 
     // --- For the page and toolbar windows (CFloatFrameWndDelegate) ---------
     void SetBtnSatus(int value) override;
@@ -184,7 +188,7 @@ public:
     bool qrWorkerRunning() const { return qrThread_.joinable(); }
     // The last QR worker has come to its end (it may not be joined yet).
     bool qrWorkerEnded() const { return qrEnded_.load(); }
-    bool qrStopRequested() const { return qrStop_.load(); }
+    bool qrStopRequested() const { return qrStop_.Cancelled(); }
     ITrayIcon* tray() const { return tray_.get(); }
     CWorkerThreads& workers() { return workers_; }
     // The hidden window that owns the toolbar, the login window and the boxes.
@@ -255,8 +259,8 @@ private:
     std::map<WPARAM, PageJob> jobs_;
     WPARAM nextJob_ = 1;
 
-    // QR worker.
-    std::atomic<bool> qrStop_{false};
+    // QR worker. Its stop flag also calls off the request it is waiting on.
+    TransferCancel qrStop_;
     std::atomic<bool> qrEnded_{true};
     std::thread qrThread_;
     std::mutex qrWaitMutex_;

@@ -45,12 +45,16 @@ CKestrelroomDlg::CKestrelroomDlg(std::wstring launchArgument, QWidget* companion
 }
 
 CKestrelroomDlg::~CKestrelroomDlg() {
+    // Every worker reports to this dialog: each ends (its request called off)
+    // before anything of it goes.
     StopQRCodeListen();
-    qrWake_.notify_all();
+    workers_.CancelAll();
     if (qrThread_.joinable()) {
         qrThread_.join();
     }
     workers_.JoinAll();
+    // The link's send workers too: those still blocked on a device are cut.
+    CTeacherCmdLink::EndAllWorkers();
     if (tray_) {
         tray_->Remove();
     }
@@ -132,6 +136,9 @@ void CKestrelroomDlg::StartBackgroundWork() {
 }
 
 CKestrelroomDlg::LRESULT CKestrelroomDlg::OnCloseDlg() {
+    // The workers' requests end while the windows close; the end joins them.
+    StopQRCodeListen();
+    workers_.CancelAll();
     CloseClassWindows(false);
     if (services_.stopUpdate) {
         services_.stopUpdate();
@@ -144,6 +151,10 @@ CKestrelroomDlg::LRESULT CKestrelroomDlg::OnCloseDlg() {
     }
     modal_.End(0);
     return 0;
+}
+
+bool CKestrelroomDlg::StartWorker(std::function<void()> work) {
+    return workers_.Start(std::move(work));
 }
 
 void CKestrelroomDlg::SetLoginResult(std::string text) {

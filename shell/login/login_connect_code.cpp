@@ -1,12 +1,11 @@
 // The connect-code entry: four read-only boxes filled by the digit keys, the
-// submission and its sign-in thread, and the reset after a refusal.
-#include <thread>
-
+// submission and its sign-in worker, and the reset after a refusal.
 #include "common/app_messages.h"
 #include "common/process_objects.h"
 #include "common/server_interface.h"
 #include "common/string_utils.h"
 #include "common/text_convert.h"
+#include "common/transfer_cancel.h"
 #include "platform/skinui/edit.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/private_profile.h"
@@ -28,6 +27,9 @@ struct ConnectCodeSignIn {
 void InterceptCurUrl(const ConnectCodeSignIn& job) {
     CServerInterface& server = CServerInterface::GetInstance();
     if (server.LoginByConnectCode(job.code) == -1) {
+        if (TransferCalledOff()) {
+            return;  // the dialog is ending: nobody to tell
+        }
         std::string error = server.GetErrorInfo();
         if (error.empty()) {
             error = "数据解析失败";
@@ -143,9 +145,10 @@ void CUserLoginFrame::SubmitConnectCode() {
     if (numCodeWait_ != nullptr) {
         numCodeWait_->SetVisible(true);
     }
-    std::thread(ConnectCodeThreadProc,
-                ConnectCodeSignIn{mailbox_, delegate_, connectCode_, configurationPath_})
-        .detach();
+    ConnectCodeSignIn job{mailbox_, delegate_, connectCode_, configurationPath_};
+    if (delegate_ == nullptr || !delegate_->StartWorker([job] { ConnectCodeThreadProc(job); })) {
+        ResetCodeEntry();
+    }
 }
 
 void CUserLoginFrame::OnConnectCodeFailed(const std::wstring& errorText) {

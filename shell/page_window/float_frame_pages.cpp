@@ -166,7 +166,9 @@ void CFloatFrameWnd::CreateBrowser(const std::wstring& url, int mode) {
         height -= kLoginPageBottom;
     }
     const QRect area(1, top, window.width() - 3, height);
-    if (bd::web::CreateBrowser(this, area, client_, ToUrl(url)) == nullptr) {
+    // The page at the window's DPI, as the window's own controls.
+    const double deviceScale = static_cast<double>(dpi_) / kBaseDpi;
+    if (bd::web::CreateBrowser(this, area, client_, ToUrl(url), deviceScale) == nullptr) {
         CHintBox box;
         box.Show(nullptr, QStringLiteral("ErrorUI.xml"), QStringLiteral("创建网页失败！"), 0, 0,
                  false, 0);

@@ -237,48 +237,15 @@ void CFloatFrameWnd::SetTitle(const std::wstring& text) {
     label->SetText(QString::fromStdWString(shown));
 }
 
-int CFloatFrameWnd::OnNcHitTest(const QPoint& screenPoint) {
+bool CFloatFrameWnd::KeepsPressInCaption(const QString& className) const {
     static const char* const kClientClasses[] = {"ButtonUI",   "OptionUI", "SliderUI",  "EditUI",
                                                  "RichEditUI", "ComboUI",  "CheckBoxUI"};
-    const QPoint pt = mapFromGlobal(screenPoint);
-    const QRect client = rect();
-    const int left = client.left();
-    const int right = client.left() + client.width();
-    const int top = client.top();
-    const int bottom = client.top() + client.height();
-    if (!IsZoomed()) {
-        const QMargins box = m_pm.GetSizeBox();
-        const bool atLeft = pt.x() < left + box.left();
-        const bool atRight = pt.x() >= right - box.right();
-        if (pt.y() < top + box.top()) {
-            return atLeft ? HTTOPLEFT : atRight ? HTTOPRIGHT : HTTOP;
-        }
-        if (pt.y() >= bottom - box.bottom()) {
-            return atLeft ? HTBOTTOMLEFT : atRight ? HTBOTTOMRIGHT : HTBOTTOM;
-        }
-        if (atLeft) {
-            return HTLEFT;
-        }
-        if (atRight) {
-            return HTRIGHT;
+    for (const char* name : kClientClasses) {
+        if (className == QLatin1String(name)) {
+            return true;
         }
     }
-    const QMargins caption = m_pm.GetCaptionRect();
-    if (pt.x() >= left + caption.left() && pt.x() < right - caption.right() &&
-        pt.y() >= caption.top() && pt.y() < caption.bottom()) {
-        CControlUI* control = m_pm.FindControl(pt);
-        if (control == nullptr) {
-            return HTCLIENT;
-        }
-        const QString cls = control->GetClass();
-        for (const char* name : kClientClasses) {
-            if (cls == QLatin1String(name)) {
-                return HTCLIENT;
-            }
-        }
-        return HTCAPTION;
-    }
-    return HTCLIENT;
+    return false;
 }
 
 LRESULT CFloatFrameWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -112,7 +112,7 @@ public:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage() override;
     void InitWindow() override;
-    int OnNcHitTest(const QPoint& screenPoint) override;
+    bool KeepsPressInCaption(const QString& className) const override;
     LRESULT OnCreate(UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
     LRESULT HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
     void Notify(bd::skin::TNotifyUI& msg) override;

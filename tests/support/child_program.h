@@ -1,6 +1,7 @@
 // A program of ours started as a user would start it: its own process with
 // the test's environment plus a few variables, ended (SIGKILL) if it still
-// runs when the test is done.
+// runs when the test is done. A sanitizer build of it is held to our own
+// leaks, not to what the libraries below it keep until its end.
 #pragma once
 
 #include <sys/types.h>
@@ -14,10 +15,11 @@ namespace bdtest {
 
 class ChildProgram {
 public:
-    // `extraEnv` entries are "NAME=value" and win over the test's own. With an
-    // `errorPath`, its standard error (the debug output) goes to that file.
+    // `extraEnv` entries are "NAME=value" and win over the test's own.
+    // `errorFile`: where its error output (the debug output) goes; empty: the
+    // test's own.
     ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& extraEnv, const std::string& errorPath = {});
+                 const std::vector<std::string>& extraEnv, const std::string& errorFile = {});
     ~ChildProgram();
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;

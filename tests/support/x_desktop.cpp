@@ -12,11 +12,13 @@
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 // Xlib after Qt: its macros (None, Bool, Status) would break Qt's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 extern char** environ;
@@ -68,6 +70,14 @@ bool Near(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) <= kTolerance &&
            std::abs(qGreen(a) - qGreen(b)) <= kTolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= kTolerance;
+}
+
+void End(pid_t& pid) {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
 }
 
 bool Contains(const QImage& shot, const QImage& ink) {
@@ -125,10 +135,37 @@ PrivateXServer::PrivateXServer() {
 }
 
 PrivateXServer::~PrivateXServer() {
+    End(pid_);
+}
+
+bool Compositor::Start() {
     if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        return true;
     }
+    std::string display = "DISPLAY=" + g_testDisplay;
+    std::vector<char*> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
+            env.push_back(*e);
+        }
+    }
+    env.push_back(display.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"xcompmgr", nullptr};
+    const int error =
+        posix_spawnp(&pid_, "xcompmgr", &actions, nullptr, const_cast<char**>(argv), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        pid_ = -1;
+    }
+    return pid_ > 0;
+}
+
+void Compositor::Stop() {
+    End(pid_);
 }
 
 const std::string& TestDisplay() {
@@ -192,6 +229,15 @@ bool XPeer::IsShown(XWindowId window) const {
 }
 
 XWindowId XPeer::WaitForDialog(const std::string& title, std::chrono::milliseconds timeout) {
+    return WaitForTopLevel(timeout, [&](XWindowId w) { return IsDialog(w) && Title(w) == title; });
+}
+
+XWindowId XPeer::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+    return WaitForTopLevel(timeout, [&](XWindowId w) { return Title(w) == title; });
+}
+
+template <typename Wanted>
+XWindowId XPeer::WaitForTopLevel(std::chrono::milliseconds timeout, Wanted wanted) {
     XWindowId found = 0;
     if (display_ == nullptr) {
         return 0;
@@ -207,7 +253,7 @@ XWindowId XPeer::WaitForDialog(const std::string& title, std::chrono::millisecon
         }
         for (unsigned i = 0; i < count && found == 0; ++i) {
             const XWindowId w = children[i];
-            if (IsShown(w) && IsDialog(w) && Title(w) == title) {
+            if (IsShown(w) && wanted(w)) {
                 found = w;
             }
         }
@@ -238,10 +284,43 @@ void XPeer::PressKey(XWindowId window, unsigned long keysym) {
         return;
     }
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    FakeKey(keysym);
+    XSync(display_, False);
+}
+
+void XPeer::FakeKey(unsigned long keysym) {
     const KeyCode code = XKeysymToKeycode(display_, keysym);
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
+}
+
+void XPeer::Type(XWindowId window, const std::string& text) {
+    if (display_ == nullptr) {
+        return;
+    }
+    // The focus once: each change would be a focus out and in for the window.
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    for (const char c : text) {
+        const char name[2] = {c, 0};
+        FakeKey(c == '\n' ? kKeyReturn : XStringToKeysym(name));
+    }
     XSync(display_, False);
+}
+
+bool XPeer::AskToClose(XWindowId window) {
+    if (display_ == nullptr) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display_, window, False, NoEventMask, &event) != 0;
+    XSync(display_, False);
+    return sent;
 }
 
 bool XPeer::WaitUntilGone(XWindowId window, std::chrono::milliseconds timeout) {
@@ -262,6 +341,123 @@ std::string XPeer::AnswerBox(const std::string& title, const QString& text, unsi
         return "the box stayed after the key: " + text.toStdString();
     }
     return {};
+}
+
+QImage XPeer::Screen(const QRect& area) {
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    if (display_ == nullptr) {
+        return image;
+    }
+    XImage* shot = XGetImage(display_, DefaultRootWindow(display_), area.x(), area.y(),
+                             static_cast<unsigned>(area.width()),
+                             static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
+    if (shot == nullptr) {
+        return image;
+    }
+    // 24-bit TrueColor: the pixel values are 0xRRGGBB.
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            image.setPixel(x, y, 0xFF000000u | (XGetPixel(shot, x, y) & 0xFFFFFFu));
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+QRgb XPeer::Pixel(QPoint at) {
+    return Screen(QRect(at, QSize(1, 1))).pixel(0, 0);
+}
+
+void XPeer::MoveTo(QPoint at) {
+    if (display_ != nullptr) {
+        XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
+        XSync(display_, False);
+    }
+}
+
+void XPeer::Press() {
+    if (display_ != nullptr) {
+        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        XSync(display_, False);
+    }
+}
+
+void XPeer::Release() {
+    if (display_ != nullptr) {
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XSync(display_, False);
+    }
+}
+
+void XPeer::Click(QPoint at) {
+    MoveTo(at);
+    Press();
+    Release();
+}
+
+void XPeer::Drag(QPoint from, QPoint to) {
+    MoveTo(from);
+    Press();
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+        MoveTo(from + (to - from) * i / kSteps);
+    }
+    Release();
+}
+
+QRect XPeer::Geometry(XWindowId window) {
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    Window child = 0;
+    if (display_ == nullptr ||
+        XGetGeometry(display_, window, &root, &x, &y, &width, &height, &border, &depth) == 0 ||
+        XTranslateCoordinates(display_, window, root, 0, 0, &x, &y, &child) == 0) {
+        return {};
+    }
+    return QRect(x, y, static_cast<int>(width), static_cast<int>(height));
+}
+
+XWindowId XPeer::TransientFor(XWindowId window) {
+    Window owner = 0;
+    if (display_ == nullptr || XGetTransientForHint(display_, window, &owner) == 0) {
+        return 0;
+    }
+    return owner;
+}
+
+std::vector<std::string> XPeer::NetWmState(XWindowId window) {
+    std::vector<std::string> names;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long rest = 0;
+    unsigned char* data = nullptr;
+    if (display_ == nullptr ||
+        XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64,
+                           False, XA_ATOM, &type, &format, &count, &rest, &data) != Success ||
+        data == nullptr) {
+        return names;
+    }
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+        if (char* name = XGetAtomName(display_, atoms[i])) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    }
+    XFree(data);
+    return names;
+}
+
+bool XPeer::CompositorRunning() {
+    return display_ != nullptr &&
+           XGetSelectionOwner(display_, XInternAtom(display_, "_NET_WM_CM_S0", False)) != None;
 }
 
 }  // namespace bdtest

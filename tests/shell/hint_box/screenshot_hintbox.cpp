@@ -1,6 +1,6 @@
-// Both hint boxes and the controls' sample layout at 100 % and 200 %, drawn
-// onto one picture (and each on its own beside it). Run through
-// `scripts/screenshot hintbox`.
+// Both hint boxes and the controls' sample layout at 100 % and 200 %, as the
+// screen shows them over a desk, on one picture (and each on its own beside
+// it). Run through `scripts/screenshot hintbox`.
 #include <QApplication>
 #include <QTest>
 #include <cstdio>
@@ -35,9 +35,6 @@ public:
     }
 };
 
-// The light grey page a desktop would show the windows on.
-const QColor kDesk(0xEE, 0xEE, 0xEE);
-
 QImage Box(const char* layout, const QString& text, int kind) {
     CErrorHintUI box({});
     box.SetSkinFile(QString::fromLatin1(layout));
@@ -46,9 +43,7 @@ QImage Box(const char* layout, const QString& text, int kind) {
         return {};
     }
     box.ShowWindow();
-    (void)QTest::qWaitForWindowExposed(&box);
-    QTest::qWait(100);
-    return bdtest::Picture(box, kDesk);
+    return bdtest::ScreenPicture(box);
 }
 
 }  // namespace
@@ -61,6 +56,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     InitSkinAssets();
+    bdtest::Desk desk;
     const QString output = QString::fromLocal8Bit(argv[1]);
     bdtest::Shots shots;
     for (int dpi : {96, 192}) {
@@ -76,10 +72,8 @@ int main(int argc, char** argv) {
         Sample sample;
         if (sample.Create(nullptr, QStringLiteral("sample"), 0, 0)) {
             sample.ShowWindow();
-            (void)QTest::qWaitForWindowExposed(&sample);
-            QTest::qWait(100);
             shots.emplace_back(QStringLiteral("controls-") + percent,
-                               bdtest::Picture(sample, kDesk));
+                               bdtest::ScreenPicture(sample));
         }
     }
     return bdtest::SaveSheet(QStringLiteral("screenshot-hintbox"), output, shots);

@@ -18,6 +18,14 @@ namespace logintest {
 
 RecordingLoginDelegate::~RecordingLoginDelegate() {
     JoinQRWorker();
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(mutex_);
+        workers.swap(workers_);
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
     for (const Posted& p : posts_) {
         if (p.id == WM_SHOW_CONTENT && p.wParam != 0) {
             delete reinterpret_cast<PageRecord*>(p.wParam);
@@ -55,6 +63,12 @@ void RecordingLoginDelegate::StopQRCodeListen() {
         calls_.push_back("stop");
     }
     qrStop_ = true;
+}
+
+bool RecordingLoginDelegate::StartWorker(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    workers_.emplace_back(std::move(work));
+    return true;
 }
 
 void RecordingLoginDelegate::JoinQRWorker() {

@@ -42,6 +42,8 @@ public:
     void PostToMain(UINT id, WPARAM wParam, LPARAM lParam) override;
     void StartQRCodeListen(int flag) override;
     void StopQRCodeListen() override;
+    // On a thread of its own, joined when the delegate goes.
+    bool StartWorker(std::function<void()> work) override;
 
     std::vector<Posted> Posts() const;
     std::vector<UINT> PostedIds() const;
@@ -65,6 +67,7 @@ private:
     CUserLoginFrame* qrWindow_ = nullptr;
     std::atomic<bool> qrStop_{false};
     std::thread qrWorker_;
+    std::vector<std::thread> workers_;  // under mutex_
 };
 
 // Answers every hint box that opens by its close button, keeping its text.

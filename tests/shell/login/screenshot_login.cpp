@@ -1,6 +1,7 @@
-// The login window saved as a picture: the code entry, or with "account" the
-// account view with a QR code shown. Run through `scripts/screenshot login`
-// (or the program itself with a second argument).
+// The login window saved as a picture, as the screen shows it over a desk:
+// the code entry, or with "account" the account view with a QR code shown.
+// Run through `scripts/screenshot login` (or the program itself with a second
+// argument).
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "common/qr_code_image.h"
 #include "platform/skinui/skin_process.h"
 #include "shell/login/user_login_frame.h"
+#include "tests/shell/screenshot_sheet.h"
 
 int main(int argc, char** argv) {
     bd::skin::PrepareSkinProcess();
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool account = argc > 2 && std::strcmp(argv[2], "account") == 0;
+    bdtest::Desk desk;
     CUserLoginFrame window;
     window.SetSkinFile(L"Login.xml");
     if (!window.Create(nullptr, QStringLiteral("登录窗口"), 0, 0)) {

@@ -265,17 +265,61 @@ TEST_F(PageWebTest, PageScriptsEnterAClassAndEndTheProjection) {
     EXPECT_EQ(window->PageId(), static_cast<int>(WM_CLASS_END));
 }
 
-TEST_F(PageWebTest, HighDpiZoomsThePageAndScalesTheTitleBar) {
-    SetDpi(192);
-    CFloatFrameWnd* window = Open(static_cast<int>(WM_OPEN_CLASSROOM));
+// ---- the page's scale ----------------------------------------------------
+
+struct ScaleCase {
+    int dpi;
+    double factor;  // DPI / 96, times 1.2 to the zoom level
+};
+
+class PageScaleTest : public PageWebTest, public testing::WithParamInterface<ScaleCase> {
+protected:
+    // What the page itself finds its viewport to be.
+    static int InnerWidth(CFloatFrameWnd* window) {
+        int width = -1;
+        BrowserOf(window)->page()->runJavaScript(QStringLiteral("window.innerWidth"),
+                                                 [&](const QVariant& v) { width = v.toInt(); });
+        EXPECT_TRUE(WaitUntil([&] { return width >= 0; }));
+        return width;
+    }
+    // The zoom set at an address change reaches the page a little later.
+    static bool PageWidthComesTo(CFloatFrameWnd* window, double expected) {
+        int last = -1;
+        const bool reached = WaitUntil([&] {
+            last = InnerWidth(window);
+            return std::abs(last - expected) <= expected * 0.03;
+        });
+        EXPECT_TRUE(reached) << "the page says " << last << ", not about " << expected;
+        return reached;
+    }
+};
+
+TEST_P(PageScaleTest, PagesScaleWithTheirWindow) {
+    SetDpi(GetParam().dpi);
+    CFloatFrameWnd* window = Open(static_cast<int>(WM_SHOW_CONTENT));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->ZoomLevel(), 2.0);
+    // The browser's area and its place below the title bar scale with the DPI.
     const QSize size = window->GetClientRect().size();
-    EXPECT_TRUE(WaitUntil(
-        [&] { return Place(window) == QRect(1, 140, size.width() - 2, size.height() - 141); }));
-    EXPECT_TRUE(WaitUntil([&] {
-        return std::abs(BrowserOf(window)->zoomFactor() - bd::web::ZoomFactorForLevel(2)) < 1e-6;
+    const int top = 70 * GetParam().dpi / 96;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Place(window) == QRect(1, top, size.width() - 2, size.height() - top - 1); }));
+    const double expected = Place(window).width() / GetParam().factor;
+    EXPECT_TRUE(PageWidthComesTo(window, expected));
+
+    // The same after the address changes, to another origin too.
+    std::string other = service.BaseUrl() + "/course/getTeachCourse?from=2";
+    other.replace(other.find("127.0.0.1"), 9, "localhost");
+    window->LoadUrl(Utf8ToWide(other));
+    ASSERT_TRUE(WaitUntil([&] {
+        return BrowserOf(window)->url().host() == QStringLiteral("localhost") &&
+               !BrowserOf(window)->page()->isLoading();
     }));
+    EXPECT_TRUE(PageWidthComesTo(window, expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpis, PageScaleTest,
+                         testing::Values(ScaleCase{96, 1.0}, ScaleCase{144, 1.5},
+                                         ScaleCase{192, 2.0 * 1.44}),
+                         [](const auto& param) { return std::to_string(param.param.dpi); });
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The toolbar (with its activity group open, and folded) and a page window
-// without a page, at 100 % and 200 %, on one picture. Run through
-// `scripts/screenshot pagewindow`.
+// without a page, at 100 % and 200 %, as the screen shows them over a desk,
+// on one picture. Run through `scripts/screenshot pagewindow`.
 #include <QApplication>
 #include <QTest>
 #include <cstdio>
@@ -28,8 +28,7 @@ QImage Shot(int pageId, const char* layout, const std::function<void(CFloatFrame
     (void)QTest::qWaitForWindowExposed(&window);
     QTest::qWait(50);
     step(window);
-    QTest::qWait(100);
-    return bdtest::Picture(window, QColor(0x9A, 0xA5, 0xB5));
+    return bdtest::ScreenPicture(window);
 }
 
 void Press(CFloatFrameWnd& window, const char* name) {
@@ -50,6 +49,7 @@ int main(int argc, char** argv) {
     }
     InitSkinAssets();
     CurrentUser.Replace({7, L"王老师"});
+    bdtest::Desk desk;
     const QString output = QString::fromLocal8Bit(argv[1]);
     bdtest::Shots shots;
     for (int dpi : {96, 192}) {

@@ -225,23 +225,32 @@ TEST_F(ToolbarTest, ShutDownAsksOwnedByTheToolbar) {
     EXPECT_EQ(classEnds.load(), 0);
 }
 
-TEST_F(ToolbarTest, WholeWindowDragsButItsButtonsTakeTheirPress) {
+TEST_F(ToolbarTest, HitTestIsTrueToThePicture) {
     toolbar->ShowFrame(true, false);
     ASSERT_TRUE(WaitUntil([&] { return !Visible("InteractLayout"); }));  // window init
     Click("InteractAnimaBtn");
     toolbar->GetPaintManager().LayoutNow();
+    auto hit = [&](QPoint p) { return toolbar->OnNcHitTest(toolbar->mapToGlobal(p)); };
     for (const char* name :
          {"CloseBtn", "InteractAnimaBtn", "MoreAnimaBtn", "SignIn", "Vote", "minMainLayoutBtn"}) {
         EXPECT_EQ(toolbar->OnNcHitTest(CentreOf(*toolbar, name)), HTCLIENT) << name;
     }
-    // Empty parts, the groups' background and the space between buttons.
-    for (QPoint p : {QPoint(5, 5), QPoint(100, 5), QPoint(200, 250), QPoint(440, 282)}) {
-        EXPECT_EQ(toolbar->OnNcHitTest(toolbar->mapToGlobal(p)), HTCAPTION)
-            << p.x() << "," << p.y();
+    // The bar's and the open group's background drag; where nothing is drawn
+    // the press is no part of the toolbar.
+    const std::pair<QPoint, int> points[] = {
+        {{452, 5}, HTCAPTION}, {{420, 240}, HTCAPTION}, {{200, 52}, HTCAPTION},
+        {{5, 5}, HTNOWHERE},   {{100, 5}, HTNOWHERE},   {{200, 250}, HTNOWHERE},
+        {{30, 90}, HTNOWHERE}, {{499, 150}, HTNOWHERE},
+    };
+    for (const auto& [p, expected] : points) {
+        EXPECT_EQ(hit(p), expected) << p.x() << "," << p.y();
     }
+    // Folded, the bar's place below the round button is empty.
     Click("minMainLayoutBtn");
     toolbar->GetPaintManager().LayoutNow();
     EXPECT_EQ(toolbar->OnNcHitTest(CentreOf(*toolbar, "minlogoBtn")), HTCLIENT);
+    EXPECT_EQ(hit({452, 200}), HTNOWHERE);
+    EXPECT_EQ(hit({200, 52}), HTNOWHERE);
 }
 
 TEST_F(ToolbarTest, CollapseGroupsIsForTheToolbarOnly) {
