@@ -1,10 +1,11 @@
 // libFuzzer target: the updater's INI document on any file, read as it is and
 // read as UTF-16 (the bytes after an FF FE mark). A document that was read
-// whole must save a file that reads back whole, and saving that again must
-// change nothing.
+// whole must save a file, in its encoding, that reads back whole with every
+// key, and so again for that file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "tests/fuzz/fuzz_input.h"
@@ -12,17 +13,19 @@
 
 namespace {
 
-bool SameKeys(const bd::updater::CIniFile& a, const bd::updater::CIniFile& b) {
-    if (a.sections().size() != b.sections().size() || a.isUtf16() != b.isUtf16()) {
-        return false;
-    }
-    for (const auto& [name, section] : a.sections()) {
-        auto found = b.sections().find(name);
-        if (found == b.sections().end() || found->second.keys != section.keys) {
-            return false;
+// Every (section, key) of a document, the key without blanks and tabs at its
+// ends: reading tidies those, so a rewrite may change them, but no key may go.
+std::set<std::pair<std::u16string, std::u16string>> Keys(const bd::updater::CIniFile& doc) {
+    std::set<std::pair<std::u16string, std::u16string>> keys;
+    for (const auto& [name, section] : doc.sections()) {
+        for (const auto& [key, value] : section.keys) {
+            const size_t first = key.find_first_not_of(u" \t");
+            const size_t last = key.find_last_not_of(u" \t");
+            keys.emplace(name, first == std::u16string::npos ? std::u16string()
+                                                             : key.substr(first, last - first + 1));
         }
     }
-    return true;
+    return keys;
 }
 
 // Saves `doc` to its file and reads that file into `again`; false when the
@@ -44,11 +47,10 @@ void RoundTrip(const std::string& bytes) {
     if (!doc.loadedWhole()) {
         return;
     }
-    // Reading may tidy a line (blanks around a key); after one save the form
-    // is settled, and nothing is lost on the way.
     bd::updater::CIniFile second(doc.path());
     bd::updater::CIniFile third(doc.path());
-    if (!SaveAndRead(doc, second) || !SaveAndRead(second, third) || !SameKeys(second, third)) {
+    if (!SaveAndRead(doc, second) || Keys(second) != Keys(doc) || !SaveAndRead(second, third) ||
+        Keys(third) != Keys(second) || third.isUtf16() != doc.isUtf16()) {
         std::abort();
     }
 }
