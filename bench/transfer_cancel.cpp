@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench/bench_args.h"
-#include "common/curl_policy.h"
 #include "common/server_interface.h"
-#include "common/transfer_cancel.h"
+#include "platform/sys/curl_policy.h"
+#include "platform/sys/transfer_cancel.h"
 #include "tests/support/silent_peer.h"
 
 using bench::Clock;

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 #include "tools/classroom-service/apps_endpoints.h"
 #include "tools/classroom-service/classroom_service.h"
 #include "updater/download_worker.h"
-#include "updater/utf16.h"
 
 namespace {
 

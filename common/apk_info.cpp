@@ -3,9 +3,9 @@
 #include "common/answer_cap.h"
 #include "common/outside_json.h"
 #include "common/server_interface.h"
-#include "common/text_convert.h"
 #include "common/update_check.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "common/outside_json.h"
 #include "common/process_objects.h"
 #include "common/server_interface.h"
-#include "common/text_convert.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // use the instance at once; each request has its own handle and buffers.
 //
 // libcurl's global init is not done here: each program's main() holds a
-// CurlGlobalScope (common/curl_policy.h) for its whole run.
+// CurlGlobalScope (platform/sys/curl_policy.h) for its whole run.
 #pragma once
 
 #include <rapidjson/document.h>
@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/curl_policy.h"
 #include "common/log_file.h"
 #include "common/login_store_cipher.h"
+#include "platform/sys/curl_policy.h"
 
 struct ServiceSettings;
 

@@ -3,9 +3,9 @@
 #include "common/server_interface.h"
 #include "common/service_settings.h"
 #include "common/string_utils.h"
-#include "common/text_convert.h"
 #include "common/url_query.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 
 #include <initializer_list>
 #include <optional>

@@ -10,11 +10,11 @@
 #include "common/process_objects.h"
 #include "common/server_interface.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "common/url_query.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/private_temp.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 
 thread_local std::wstring CServerInterface::errorText;
 

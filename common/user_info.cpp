@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "common/outside_json.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "updater/apk_info.h"
 
 #include "common/outside_json.h"
+#include "platform/sys/text_convert.h"
 #include "updater/diagnostics.h"
-#include "updater/utf16.h"
 
 namespace bd::updater {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "browser/browser_app.h"
-#include "common/curl_policy.h"
 #include "common/user_info.h"
+#include "platform/sys/curl_policy.h"
 #include "shell/app/crash_setup.h"
 #include "shell/app/kestrelroom_app.h"
 

@@ -35,11 +35,11 @@
 #include "common/log_file.h"
 #include "common/process_objects.h"
 #include "common/server_interface.h"
-#include "common/transfer_cancel.h"
 #include "common/unit_database.h"
 #include "common/user_info.h"
 #include "platform/app/message_object.h"
 #include "platform/app/modal_run.h"
+#include "platform/sys/transfer_cancel.h"
 #include "shell/controls/page_record.h"
 #include "shell/dialog/main_dlg_services.h"
 #include "shell/dialog/tray_icon.h"
@@ -164,6 +164,8 @@ public:
     void SetTrayIcon();
     void ShowTrayBalloon(const QString& text, const QString& title, int timeoutMs, int iconFlags);
     LRESULT OnTrayNotify(int iconId, unsigned mouseMessage);
+    // The tip := the download's progress text (empty when none runs).
+    void RefreshTrayTip();
     void OnTrayCommand(int command);
     void OnTrayUpdate();
     void OnTrayExit();

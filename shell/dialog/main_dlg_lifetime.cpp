@@ -2,10 +2,10 @@
 #include <QPointer>
 
 #include "common/app_messages.h"
-#include "common/text_convert.h"
 #include "platform/app/after_first_paint.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 #include "shell/dialog/configure_ini.h"
 #include "shell/dialog/main_dlg.h"
 #include "shell/dialog/main_dlg_ids.h"
@@ -147,6 +147,7 @@ CKestrelroomDlg::LRESULT CKestrelroomDlg::OnCloseDlg() {
         services_.keepAwake(false);
     }
     if (tray_) {
+        timers().Kill(kTrayTipTimer);
         tray_->Remove();
     }
     modal_.End(0);

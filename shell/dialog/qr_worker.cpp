@@ -9,9 +9,9 @@
 #include "common/qr_code_image.h"
 #include "common/server_interface.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 #include "shell/dialog/main_dlg.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "common/transfer_cancel.h"
+#include "platform/sys/transfer_cancel.h"
 
 class CWorkerThreads {
 public:

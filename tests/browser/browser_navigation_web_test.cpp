@@ -10,7 +10,7 @@
 
 #include "common/app_messages.h"
 #include "common/process_objects.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 #include "tests/browser/browser_web_fixture.h"
 #include "tests/support/debug_capture.h"
 

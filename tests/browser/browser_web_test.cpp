@@ -23,7 +23,7 @@
 #include "common/app_messages.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 #include "platform/web/cookie_mirror.h"
 #include "tests/browser/browser_web_fixture.h"
 #include "tests/browser/recording_delegates.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "common/process_objects.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 #include "tests/common/web_service_fixture.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/hostile_answers.h"

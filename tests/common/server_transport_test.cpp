@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "common/process_objects.h"
-#include "common/transfer_cancel.h"
+#include "platform/sys/transfer_cancel.h"
 #include "tests/common/web_service_fixture.h"
 #include "tests/support/silent_peer.h"
 #include "tests/support/temp_dir.h"

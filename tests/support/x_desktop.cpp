@@ -112,8 +112,10 @@ PrivateXServer::PrivateXServer() {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);  // Xvfb writes its number there
     // Its notes on the displays it found taken are no test output.
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"Xvfb", "-displayfd", "3",         "-screen", "0",        "1280x800x24",
-                          "-dpi", "96",         "-nolisten", "tcp",     "-noreset", nullptr};
+    // It ends by itself with its last client, so that a suite that crashes
+    // leaves no server behind.
+    const char* argv[] = {"Xvfb", "-displayfd", "3",         "-screen", "0",          "1280x800x24",
+                          "-dpi", "96",         "-nolisten", "tcp",     "-terminate", nullptr};
     const int error =
         posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -307,6 +309,29 @@ void XPeer::Type(XWindowId window, const std::string& text) {
     XSync(display_, False);
 }
 
+void XPeer::KeyDown(unsigned long keysym) {
+    if (display_ != nullptr) {
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), True, CurrentTime);
+        XSync(display_, False);
+    }
+}
+
+void XPeer::KeyUp(unsigned long keysym) {
+    if (display_ != nullptr) {
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), False, CurrentTime);
+        XSync(display_, False);
+    }
+}
+
+void XPeer::SetAutoRepeat(bool on) {
+    if (display_ != nullptr) {
+        XKeyboardControl control{};
+        control.auto_repeat_mode = on ? AutoRepeatModeOn : AutoRepeatModeOff;
+        XChangeKeyboardControl(display_, KBAutoRepeatMode, &control);
+        XSync(display_, False);
+    }
+}
+
 bool XPeer::AskToClose(XWindowId window) {
     if (display_ == nullptr) {
         return false;
@@ -376,24 +401,24 @@ void XPeer::MoveTo(QPoint at) {
     }
 }
 
-void XPeer::Press() {
+void XPeer::Press(int button) {
     if (display_ != nullptr) {
-        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
         XSync(display_, False);
     }
 }
 
-void XPeer::Release() {
+void XPeer::Release(int button) {
     if (display_ != nullptr) {
-        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
         XSync(display_, False);
     }
 }
 
-void XPeer::Click(QPoint at) {
+void XPeer::Click(QPoint at, int button) {
     MoveTo(at);
-    Press();
-    Release();
+    Press(button);
+    Release(button);
 }
 
 void XPeer::Drag(QPoint from, QPoint to) {

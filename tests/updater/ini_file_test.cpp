@@ -5,13 +5,12 @@
 #include <clocale>
 #include <filesystem>
 
+#include "platform/sys/text_convert.h"
 #include "tests/support/temp_dir.h"
-#include "updater/utf16.h"
 
 namespace {
 
 using bd::updater::CIniFile;
-using bd::updater::Utf8ToUtf16;
 
 std::u16string U(const char* utf8) {
     return Utf8ToUtf16(utf8);
@@ -210,7 +209,7 @@ TEST(IniFile, IntegersAsTheRuntimeReadsThem) {
                  {u"g", -2147483647 - 1},
                  {u"missing", -1}};
     for (const auto& c : cases) {
-        EXPECT_EQ(doc.GetInt(u"S", c.key), c.value) << bd::updater::Utf16ToUtf8(c.key);
+        EXPECT_EQ(doc.GetInt(u"S", c.key), c.value) << Utf16ToUtf8(c.key);
     }
     EXPECT_EQ(doc.GetInt(u"none", u"a"), -1);
 }

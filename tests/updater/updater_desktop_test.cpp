@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/sys/text_convert.h"
 #include "tests/support/child_program.h"
 #include "tests/support/hostile_answers.h"
 #include "tests/support/x_desktop.h"
@@ -13,7 +14,6 @@
 #include "tools/classroom-service/apps_endpoints.h"
 #include "updater/ask.h"
 #include "updater/ini_file.h"
-#include "updater/utf16.h"
 
 namespace {
 
@@ -41,14 +41,14 @@ protected:
 
     // Answers the updater's next box, which must say `text`, with `key`.
     std::string Answer(const char16_t* text, unsigned long key) {
-        return peer.AnswerBox(bd::updater::Utf16ToUtf8(bd::updater::kCaption),
+        return peer.AnswerBox(Utf16ToUtf8(bd::updater::kCaption),
                               QString::fromStdU16String(text), key, kWindowWait);
     }
 
     std::string FileIni(const char16_t* key) const {
         bd::updater::CIniFile doc(world.updateFolder() + "file.ini");
         doc.Load();
-        return bd::updater::Utf16ToUtf8(doc.GetString(u"UpdateInfo", key, u"<none>"));
+        return Utf16ToUtf8(doc.GetString(u"UpdateInfo", key, u"<none>"));
     }
 
     bdtest::UpdaterWorld world;

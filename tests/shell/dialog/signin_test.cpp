@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "common/app_messages.h"
-#include "common/curl_policy.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
-#include "common/transfer_cancel.h"
+#include "platform/sys/curl_policy.h"
+#include "platform/sys/text_convert.h"
+#include "platform/sys/transfer_cancel.h"
 #include "tests/common/local_service_settings.h"
 #include "tests/shell/dialog/dialog_fixture.h"
 #include "tests/support/read_tree.h"

@@ -260,6 +260,17 @@ QString LoginWindowTest::FocusedControl() const {
     return QString();
 }
 
+QString LoginWindowTest::CodeBox(int i) const {
+    static const char* const kBoxes[] = {"firstNum", "secondNum", "thirdNum", "forthNum"};
+    auto* box =
+        dynamic_cast<bd::skin::CEditUI*>(window_->FindControl(QString::fromLatin1(kBoxes[i])));
+    return box != nullptr ? box->GetText() : QString();
+}
+
+QString LoginWindowTest::CodeBoxes() const {
+    return CodeBox(0) + CodeBox(1) + CodeBox(2) + CodeBox(3);
+}
+
 bool LoginWindowTest::WaitUntil(const std::function<bool()>& condition) {
     return QTest::qWaitFor(condition, 15000);
 }

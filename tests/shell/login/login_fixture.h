@@ -111,6 +111,9 @@ protected:
     void PressEnter(const char* edit);
     void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     QString FocusedControl() const;
+    // The text of the connect code's box i (0 to 3), and of all four joined.
+    QString CodeBox(int i) const;
+    QString CodeBoxes() const;
 
     RecordingLoginDelegate delegate_;
     std::unique_ptr<HintBoxAnswerer> answerer_;

@@ -1,4 +1,4 @@
-#include "common/transfer_cancel.h"
+#include "platform/sys/transfer_cancel.h"
 
 namespace {
 

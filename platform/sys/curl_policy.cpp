@@ -1,6 +1,6 @@
-#include "common/curl_policy.h"
+#include "platform/sys/curl_policy.h"
 
-#include "common/transfer_cancel.h"
+#include "platform/sys/transfer_cancel.h"
 
 bool ApplyCurlPolicy(CURL* handle, const TransferLimits& limits, const std::string& caFile) {
     bool ok = true;
