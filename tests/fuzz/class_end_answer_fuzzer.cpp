@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/curl_policy.h"
 #include "common/server_interface.h"
 #include "common/service_settings.h"
+#include "platform/sys/curl_policy.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/raw_http_peer.h"
 

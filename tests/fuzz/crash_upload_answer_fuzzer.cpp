@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/curl_policy.h"
 #include "platform/crash/crash_reporter.h"
+#include "platform/sys/curl_policy.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/raw_http_peer.h"
 
