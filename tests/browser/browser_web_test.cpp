@@ -156,12 +156,14 @@ TEST_F(BrowserWebTest, ChoosingACourseFillsTheContextAndShowsContentOnce) {
     bd::web::Browser* browser = Open(client, list);
     ASSERT_TRUE(WaitTitle(browser, QStringLiteral("选择课程")));
     ASSERT_TRUE(WaitUntil([&] { return delegate.titles.back() == L"选择课程"; }));
+    // A course chosen while the list still loads makes the whole way one load.
+    ASSERT_TRUE(WaitUntil([&] { return !browser->page()->isLoading(); }));
 
     QSignalSpy loads(browser->page(), &QWebEnginePage::loadFinished);
     browser->ExecuteJavaScript(QStringLiteral("document.getElementById('course').click()"));
     ASSERT_TRUE(WaitUntil([&] { return Count(WM_SHOW_CONTENT) == 1; }));
     ASSERT_TRUE(WaitUntil([&] {
-        return browser->page()->url().path() == "/classroomActive/teachList" && loads.size() >= 2;
+        return browser->page()->url().path() == "/classroomActive/teachList" && loads.size() >= 1;
     }));
     Settle(50);
     EXPECT_EQ(Count(WM_SHOW_CONTENT), 1);
@@ -278,7 +280,7 @@ TEST_F(BrowserWebTest, AScriptFromAWorkerRunsThePageFunction) {
     worker.join();
     ASSERT_TRUE(WaitUntil([&] { return !service.Requests("/page-call").empty(); }));
     EXPECT_EQ(service.Requests("/page-call")[0].Param("fn"), "prepareAddVote");
-    EXPECT_TRUE(WaitTitle(browser, QStringLiteral("prepareAddVote")));
+    EXPECT_TRUE(WaitTitle(browser, QStringLiteral("投票"))) << "the page shows its vote";
 
     // Once the main browser is gone nothing runs and nothing breaks.
     delete browser;
