@@ -135,6 +135,17 @@ bool IsPrintableLead(char16_t c) {
     return !(c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F));
 }
 
+bool FitsOneLine(const std::u16string& key, const std::u16string& value) {
+    if (key.find_first_of(u"\n;#[=") != std::u16string::npos ||
+        value.find(u'\n') != std::u16string::npos) {
+        return false;
+    }
+    // The saved line "key=value" loses its leading tabs when read; what is
+    // left must start with a printable character, or the reading stops there.
+    const size_t lead = key.find_first_not_of(kTab);
+    return lead == std::u16string::npos || IsPrintableLead(key[lead]);
+}
+
 CIniFile::CIniFile(std::string path) : path_(std::move(path)) {}
 
 CIniFile::~CIniFile() = default;
@@ -207,6 +218,9 @@ int CIniFile::GetInt(const std::u16string& section, const std::u16string& key) c
 
 bool CIniFile::SetValue(const std::u16string& section, const std::u16string& key,
                         const std::u16string& value) {
+    if (!FitsOneLine(key, value)) {
+        return false;
+    }
     auto found = FindSection(section);
     if (found == sections_.end()) {
         AddSection(section);

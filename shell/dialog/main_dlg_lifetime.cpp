@@ -1,8 +1,4 @@
 // The main dialog's construction, initialisation, close path and end.
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <QPointer>
 
 #include "common/app_messages.h"
@@ -13,27 +9,6 @@
 #include "shell/dialog/configure_ini.h"
 #include "shell/dialog/main_dlg.h"
 #include "shell/dialog/main_dlg_ids.h"
-
-namespace {
-
-// The launch argument for the debug log: the password's value never shows.
-std::string MaskedLaunchArgument(const std::string& argument) {
-    rapidjson::Document document;
-    document.Parse(argument.c_str(), argument.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        return "<" + std::to_string(argument.size()) + " bytes, not a JSON object>";
-    }
-    auto psw = document.FindMember("psw");
-    if (psw != document.MemberEnd()) {
-        psw->value.SetString("***");
-    }
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
-    return buffer.GetString();
-}
-
-}  // namespace
 
 CKestrelroomDlg::CKestrelroomDlg(std::wstring launchArgument, QWidget* companion,
                                  bool launchArgumentGiven, MainDlgServices services)
@@ -53,7 +28,7 @@ CKestrelroomDlg::CKestrelroomDlg(std::wstring launchArgument, QWidget* companion
     std::wstring fid;
     ParseUserInfoJson(argument, userName, password, fid);
     if (DebugLoggingEnabled) {
-        log_.WriteLog("CKestrelroomDlg() |parser:%s", MaskedLaunchArgument(argument).c_str());
+        log_.WriteLog("CKestrelroomDlg() |parser:%s", MaskLaunchArgument(argument).c_str());
     }
     launchAccountPresent_ =
         launchArgumentGiven_ && !userName.empty() && !password.empty() && !fid.empty();

@@ -72,6 +72,17 @@ TEST_F(TransportTest, RedirectsAreFollowedWhereTheProfileSaysSo) {
     EXPECT_EQ(status, 302);
 }
 
+TEST_F(TransportTest, ARedirectWithoutEndIsFollowedTenTimesThenFails) {
+    service.Handle("/loop", [](const auto&) { return Answer::Redirect("/loop"); });
+    std::string body;
+    int status = 0;
+    EXPECT_EQ(client().HttpRequest(Url("/loop"), 6, body, status), 9);
+    EXPECT_EQ(service.Requests("/loop").size(), 11u);
+    service.ClearRequests();
+    EXPECT_FALSE(client().CurlGetRequest(Url("/loop"), body, {}, {}, nullptr, false));
+    EXPECT_EQ(service.Requests("/loop").size(), 11u);
+}
+
 TEST_F(TransportTest, EmptyAnswerIsASuccessWithAnEmptyBody) {
     service.Queue("/t", Answer::Status(200));
     std::string body = "old";

@@ -29,10 +29,13 @@ public:
     // The exit code (128 + signal when a signal ended it), or nullopt while it
     // still runs after `timeout`.
     std::optional<int> Wait(std::chrono::milliseconds timeout);
+    // Once it has ended: the most memory it held (its peak resident set).
+    long peakMemoryKb() const { return peakKb_; }
 
 private:
     pid_t pid_ = -1;
     std::optional<int> exitCode_;
+    long peakKb_ = 0;
 };
 
 }  // namespace bdtest

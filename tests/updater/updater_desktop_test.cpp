@@ -8,6 +8,7 @@
 
 #include "platform/sys/text_convert.h"
 #include "tests/support/child_program.h"
+#include "tests/support/hostile_answers.h"
 #include "tests/support/x_desktop.h"
 #include "tests/updater/updater_fixture.h"
 #include "tools/classroom-service/apps_endpoints.h"
@@ -31,9 +32,9 @@ protected:
         world.WriteServiceIni("StallTimeoutMs=2000\r\n");
     }
 
-    std::unique_ptr<bdtest::ChildProgram> StartUpdater() {
+    std::unique_ptr<bdtest::ChildProgram> StartUpdater(std::vector<std::string> args = {}) {
         return std::make_unique<bdtest::ChildProgram>(
-            bdtest::UpdaterProgram(), std::vector<std::string>{},
+            bdtest::UpdaterProgram(), args,
             std::vector<std::string>{"BRIGHTDESK_HOME=" + world.appDir(),
                                      "DISPLAY=" + bdtest::TestDisplay(), "QT_QPA_PLATFORM=xcb"});
     }
@@ -95,6 +96,15 @@ TEST_F(Desktop, AnInstallerThatCannotStartIsToldAndKept) {
     EXPECT_EQ(FileIni(u"Version"), "2.1.7");
     EXPECT_EQ(FileIni(u"Type"), "0");
     EXPECT_FALSE(std::filesystem::exists(world.marker()));
+}
+
+TEST_F(Desktop, AnAskedCheckAgainstADeeplyNestedAnswerTellsItFailed) {
+    world.Publish(world.MakePackage(4096, &world.key), "2.1.7");
+    world.service.Queue(classroom::kApkInfoPath, classroom::Answer::Json(bdtest::DeeplyNested()));
+    auto updater = StartUpdater({"UPDATE"});
+    ASSERT_EQ(Answer(bd::updater::kCheckFailed, bdtest::kKeyReturn), "");
+    EXPECT_EQ(updater->Wait(kWindowWait), std::optional<int>(0));
+    EXPECT_TRUE(world.service.Requests(classroom::kPackagePath).empty());
 }
 
 }  // namespace

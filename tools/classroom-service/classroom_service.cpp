@@ -3,8 +3,10 @@
 #include <httplib.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <string_view>
 
 #include "tools/classroom-service/body_source.h"
 #include "tools/classroom-service/endpoints.h"
@@ -115,6 +117,25 @@ bool ClassroomService::Start() {
                                                  sink.done();
                                                  return true;
                                              });
+        } else if (answer.padTo) {
+            auto head = std::make_shared<std::string>(std::move(answer.body));
+            const size_t total = std::max(*answer.padTo, head->size());
+            res.set_content_provider(total, answer.contentType,
+                                     [this, head, path = req.path](size_t offset, size_t length,
+                                                                   httplib::DataSink& sink) {
+                                         static const std::string kBlanks(64 * 1024, ' ');
+                                         const std::string_view piece =
+                                             offset < head->size()
+                                                 ? std::string_view(*head).substr(offset, length)
+                                                 : std::string_view(kBlanks).substr(
+                                                       0, std::min(length, kBlanks.size()));
+                                         if (!sink.write(piece.data(), piece.size())) {
+                                             return false;
+                                         }
+                                         std::lock_guard lock(mutex_);
+                                         sent_[path] += piece.size();
+                                         return true;
+                                     });
         } else if (!answer.file.empty() || answer.stallAfter || answer.cutAfter) {
             StreamBody(req, res, std::move(answer));
         } else {
@@ -292,6 +313,12 @@ std::vector<ReceivedRequest> ClassroomService::Requests(const std::string& path)
         }
     }
     return matching;
+}
+
+size_t ClassroomService::BytesSent(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = sent_.find(path);
+    return it == sent_.end() ? 0 : it->second;
 }
 
 void ClassroomService::ClearRequests() {

@@ -61,6 +61,7 @@ struct Answer {
     std::optional<size_t> cutAfter;      // announce the whole body, close after this many bytes
     std::optional<size_t> stallAfter;    // send this many bytes, then hold until the service stops
     bool chunked = false;                // no Content-Length, and a Range is ignored (200)
+    std::optional<size_t> padTo;         // the body, then blanks up to this size, made as sent
     std::string file;  // the body is this file, read as it goes out (in place of `body`)
 
     static Answer Json(std::string body, int status = 200);
@@ -108,6 +109,8 @@ public:
     // Requests received so far, of one path or of all ("").
     std::vector<ReceivedRequest> Requests(const std::string& path = {}) const;
     void ClearRequests();
+    // Body bytes of padded answers of a path that the peer took in so far.
+    size_t BytesSent(const std::string& path) const;
     // Called with every request as it arrives, before it is answered (on the
     // service's threads).
     void SetRequestObserver(std::function<void(const ReceivedRequest&)> observer);
@@ -139,6 +142,7 @@ private:
     std::map<std::string, EndpointHandler> handlers_;
     std::map<std::string, std::deque<Answer>> queued_;
     std::vector<ReceivedRequest> requests_;
+    std::map<std::string, size_t> sent_;
     std::map<std::string, std::string> store_;
     std::vector<std::pair<std::string, std::string>> mounts_;
 };
