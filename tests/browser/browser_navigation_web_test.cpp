@@ -110,6 +110,18 @@ protected:
         service.Queue(path, answer);
     }
 
+    // The start page of course 11 moves on to its activity list, whose load
+    // shows the content.
+    void ExpectTheCourseShown(bd::web::Browser* browser) {
+        ASSERT_TRUE(WaitUntil([&] { return Count(WM_SHOW_CONTENT) == 1; }));
+        const CourseContextRecord c = CourseContext.Copy();
+        EXPECT_EQ(c.courseid, L"11");
+        EXPECT_EQ(c.classid, L"22");
+        EXPECT_EQ(c.ctid, L"33");
+        EXPECT_EQ(c.version, L"5");
+        EXPECT_EQ(browser->page()->url().path(), QStringLiteral("/classroomActive/teachList"));
+    }
+
     std::vector<std::string> PageCalls() const {
         std::vector<std::string> calls;
         for (const auto& request : service.Requests("/page-call")) {
@@ -162,14 +174,7 @@ TEST_F(NavigationWebTest, ACourseStartPageBehindRedirectsFillsTheContextAndShows
         mainMessages.clear();
         auto client = Client(1, &delegate, Url(entry));
         bd::web::Browser* browser = Open(client, Url(entry));
-        // The start page moves on to the activity list, which shows the content.
-        ASSERT_TRUE(WaitUntil([&] { return Count(WM_SHOW_CONTENT) == 1; }));
-        const CourseContextRecord c = CourseContext.Copy();
-        EXPECT_EQ(c.courseid, L"11");
-        EXPECT_EQ(c.classid, L"22");
-        EXPECT_EQ(c.ctid, L"33");
-        EXPECT_EQ(c.version, L"5");
-        EXPECT_EQ(browser->page()->url().path(), QStringLiteral("/classroomActive/teachList"));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheCourseShown(browser));
         delete browser;
     }
 }
@@ -294,14 +299,7 @@ TEST_F(NavigationWebTest, ACourseChosenWhileTheListStillLoadsIsPickedUpOnce) {
             ASSERT_TRUE(browser->page()->isLoading());
         }
         Click(browser, QStringLiteral("course"));
-        // The start page moves on to the activity list, whose load shows the content.
-        ASSERT_TRUE(WaitUntil([&] { return Count(WM_SHOW_CONTENT) == 1; }));
-        const CourseContextRecord c = CourseContext.Copy();
-        EXPECT_EQ(c.courseid, L"11");
-        EXPECT_EQ(c.classid, L"22");
-        EXPECT_EQ(c.ctid, L"33");
-        EXPECT_EQ(c.version, L"5");
-        EXPECT_EQ(browser->page()->url().path(), QStringLiteral("/classroomActive/teachList"));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheCourseShown(browser));
         ASSERT_TRUE(WaitUntil([&] { return !browser->page()->isLoading(); }));
         Settle(100);
         EXPECT_EQ(Count(WM_SHOW_CONTENT), 1);
