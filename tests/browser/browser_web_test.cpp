@@ -156,7 +156,9 @@ TEST_F(BrowserWebTest, ChoosingACourseFillsTheContextAndShowsContentOnce) {
     bd::web::Browser* browser = Open(client, list);
     ASSERT_TRUE(WaitTitle(browser, QStringLiteral("选择课程")));
     ASSERT_TRUE(WaitUntil([&] { return delegate.titles.back() == L"选择课程"; }));
-    // A course chosen while the list still loads makes the whole way one load.
+    // The ordinary way: the list has loaded when the course is chosen (the
+    // whole way then is one load of its own; a course chosen earlier is in the
+    // navigation tests).
     ASSERT_TRUE(WaitUntil([&] { return !browser->page()->isLoading(); }));
 
     QSignalSpy loads(browser->page(), &QWebEnginePage::loadFinished);
