@@ -1,138 +1,178 @@
-// Fan-out of one command to many device stand-ins on loopback, some of them
-// stalled (they accept but never read, with the send buffer already full). The
-// command is a share-screen frame far larger than the little room the kernel
-// still frees for a stalled peer, so those workers really wait.
-// Prints the wall time of one parallel send pass beside the time limit and
-// beside sending to the same devices one by one, each under the same limit.
+// Fan-out of one command to many device stand-ins on loopback. A share-screen
+// frame far larger than the little room the kernel frees for a stalled peer
+// (one that accepts but never reads, its send buffer already full) keeps the
+// workers of stalled devices waiting, while each live device has its own.
 //
-// Usage: classlink_fanout [--devices N] [--stalled K] [--limit-ms M]
+// Prints, for passes to the live devices alone and passes to the same live
+// devices among stalled ones (interleaved, several rounds): the time from the
+// start of the pass until each live device has the whole frame (median and
+// max over the devices), and when the pass returned, against the time limit.
+//
+// Usage: classlink_fanout [--devices N] [--stalled K] [--limit-ms M] [--rounds R]
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_args.h"
 #include "classlink/teacher_cmd_link.h"
 #include "tests/classlink/fake_device.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-int IntArg(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], name) == 0) {
-            return std::atoi(argv[i + 1]);
-        }
-    }
-    return fallback;
-}
+using bench::Clock;
+using bench::IntArg;
+using bench::Milliseconds;
 
 struct Device {
     std::unique_ptr<bdtest::FakeDevice> standIn;
     int fd = -1;
-    std::size_t filler = 0;
-    bool stalled = false;
 };
+
+// What one kind of pass gave over all rounds.
+struct Samples {
+    std::vector<double> wholeFrame;  // per live device and round
+    std::vector<double> pass;        // per round
+    int missing = 0;                 // live devices without their frame
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Max(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int count = IntArg(argc, argv, "--devices", 60);
+    const int liveCount = IntArg(argc, argv, "--devices", 50);
     const int stalledCount = IntArg(argc, argv, "--stalled", 10);
     const int limitMs = IntArg(argc, argv, "--limit-ms", 1000);
-    if (count < 1 || count > 200 || stalledCount < 0 || stalledCount > count || limitMs < 1) {
+    const int rounds = IntArg(argc, argv, "--rounds", 3);
+    if (liveCount < 1 || liveCount > 200 || stalledCount < 1 || stalledCount > 100 || limitMs < 1 ||
+        rounds < 1 || rounds > 20) {
         std::fprintf(stderr,
-                     "usage: classlink_fanout [--devices 1..200] [--stalled K] "
-                     "[--limit-ms M]\n");
+                     "usage: classlink_fanout [--devices 1..200] [--stalled 1..100] "
+                     "[--limit-ms M] [--rounds 1..20]\n");
         return 2;
     }
+    const std::string shareText(256 * 1024, 's');
+    const std::size_t frame = 8 + shareText.size();
 
-    std::vector<Device> devices(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        Device& d = devices[static_cast<std::size_t>(i)];
-        // Stalled devices are spread among the others.
-        d.stalled = stalledCount > 0 && i % (count / stalledCount) == 0 &&
-                    i / (count / stalledCount) < stalledCount;
+    std::vector<Device> live(static_cast<std::size_t>(liveCount));
+    for (int i = 0; i < liveCount; ++i) {
         bdtest::FakeDevice::Options options;
         options.address = "127.0.0." + std::to_string(10 + i);
-        if (d.stalled) {
-            options.receiveBuffer = 4096;
-            options.reading = false;
-        }
-        d.standIn = std::make_unique<bdtest::FakeDevice>(options);
-        d.fd = bdtest::ConnectTo(*d.standIn, d.stalled ? 4096 : 0);
-        if (d.fd < 0) {
+        live[i].standIn = std::make_unique<bdtest::FakeDevice>(options);
+        live[i].fd = bdtest::ConnectTo(*live[i].standIn);
+        if (live[i].fd < 0) {
             std::fprintf(stderr, "cannot connect to %s\n", options.address.c_str());
             return 1;
         }
-        if (d.stalled) {
-            d.filler = bdtest::FillSendBuffer(d.fd);
-        }
     }
+    std::vector<Device> stalled;  // fresh ones each round; they read only at the end
 
     CmdLinkOptions options;
     options.timeLimit = std::chrono::milliseconds(limitMs);
     CTeacherCmdLink link(options);
-    const std::string shareText(256 * 1024, 's');
     link.SetShareText(shareText);
-    std::vector<int> sockets;
-    for (int i = 0; i < count; ++i) {
-        link.AddClient(devices[static_cast<std::size_t>(i)].fd, {i + 1, L"", L""});
-        sockets.push_back(devices[static_cast<std::size_t>(i)].fd);
-    }
 
-    const auto passStart = Clock::now();
-    link.TeacherSendCMDInfo(sockets, CMD_SHARE_SCREEN);
-    const double parallel = Milliseconds(Clock::now() - passStart);
-
-    int delivered = 0;
-    int live = 0;
-    for (const Device& d : devices) {
-        if (!d.stalled) {
-            ++live;
-            delivered += link.ClientStatus(d.fd) == kClientStatusSuccess ? 1 : 0;
+    int framesSent = 0;
+    // One pass to the sockets; the times until each live device has its frame.
+    auto runPass = [&](const std::vector<int>& sockets, Samples& samples) {
+        const auto start = Clock::now();
+        link.TeacherSendCMDInfo(sockets, CMD_SHARE_SCREEN);
+        samples.pass.push_back(Milliseconds(Clock::now() - start));
+        ++framesSent;
+        for (const Device& d : live) {
+            if (!d.standIn->WaitForBytes(framesSent * frame, std::chrono::seconds(30))) {
+                ++samples.missing;
+                continue;
+            }
+            samples.wholeFrame.push_back(
+                Milliseconds(d.standIn->Connections().at(0).lastByteAt - start));
         }
+    };
+
+    Samples alone;
+    Samples among;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<int> liveSockets;
+        for (const Device& d : live) {
+            liveSockets.push_back(d.fd);
+        }
+        runPass(liveSockets, alone);
+
+        // The stalled devices spread among the live ones.
+        std::vector<int> mixed;
+        const int every = std::max(1, liveCount / stalledCount);
+        int added = 0;
+        for (int i = 0; i < liveCount; ++i) {
+            if (i % every == 0 && added < stalledCount) {
+                bdtest::FakeDevice::Options stall;
+                stall.address = "127.0.1." + std::to_string(1 + added);
+                stall.receiveBuffer = 4096;
+                stall.reading = false;
+                Device d;
+                d.standIn = std::make_unique<bdtest::FakeDevice>(stall);
+                d.fd = bdtest::ConnectTo(*d.standIn, 4096);
+                if (d.fd < 0) {
+                    std::fprintf(stderr, "cannot connect to %s\n", stall.address.c_str());
+                    return 1;
+                }
+                bdtest::FillSendBuffer(d.fd);
+                mixed.push_back(d.fd);
+                stalled.push_back(std::move(d));
+                ++added;
+            }
+            mixed.push_back(live[i].fd);
+        }
+        runPass(mixed, among);
     }
 
-    // One device per pass: every stalled device holds the caller for the limit.
-    const auto serialStart = Clock::now();
-    for (const Device& d : devices) {
-        link.TeacherSendCMDInfo({d.fd}, CMD_SHARE_SCREEN);
-    }
-    const double oneByOne = Milliseconds(Clock::now() - serialStart);
-
-    for (Device& d : devices) {
+    // Let the workers still held by stalled devices finish.
+    for (Device& d : stalled) {
         d.standIn->StartReading();
     }
     const bool drained = CTeacherCmdLink::WaitForAllWorkers(std::chrono::seconds(30));
-    int complete = 0;
-    for (Device& d : devices) {
-        complete +=
-            d.standIn->WaitForBytes(d.filler + 2 * (8 + shareText.size()), std::chrono::seconds(5))
-                ? 1
-                : 0;
+    for (Device& d : live) {
+        ::close(d.fd);
+    }
+    for (Device& d : stalled) {
         ::close(d.fd);
     }
 
-    std::printf("classlink_fanout: %d devices on loopback, %d stalled, time limit %d ms\n", count,
-                stalledCount, limitMs);
-    std::printf("  parallel pass:  %9.1f ms  (%.2f x the limit; %d of %d live devices served)\n",
-                parallel, parallel / limitMs, delivered, live);
-    std::printf("  one by one:     %9.1f ms  (%.2f x the limit; %d single-device passes)\n",
-                oneByOne, oneByOne / limitMs, count);
-    std::printf("  one by one / parallel: %.1f\n", oneByOne / parallel);
     std::printf(
-        "  late workers finished after the stalled devices read: %s; "
-        "devices with both frames: %d of %d\n",
-        drained ? "yes" : "no", complete, count);
-    return drained && complete == count ? 0 : 1;
+        "classlink_fanout: %d live devices on loopback, a %zu KiB share-screen frame each, "
+        "time limit %d ms, %d rounds\n",
+        liveCount, shareText.size() / 1024, limitMs, rounds);
+    std::printf("  %-22s %-21s    %s\n", "", "live device has it all", "pass returned");
+    std::printf("  %-22s %10s %10s    %10s %10s\n", "", "median", "max", "median", "max");
+    auto row = [&](const char* what, const Samples& s) {
+        std::printf("  %-22s %7.1f ms %7.1f ms    %7.1f ms %7.1f ms", what, Median(s.wholeFrame),
+                    Max(s.wholeFrame), Median(s.pass), Max(s.pass));
+        if (s.missing > 0) {
+            std::printf("  (%d frames missing)", s.missing);
+        }
+        std::printf("\n");
+    };
+    row("live devices alone", alone);
+    const std::string label = "among " + std::to_string(stalledCount) + " stalled";
+    row(label.c_str(), among);
+    const double longest = Max(among.pass);
+    std::printf(
+        "  bounded by the limit:  %s (among stalled devices the pass returned after at "
+        "most %.1f ms, %.2f x the limit)\n",
+        longest < limitMs * 1.25 ? "yes" : "NO", longest, longest / limitMs);
+    std::printf("  workers held by stalled devices ended once those read: %s\n",
+                drained ? "yes" : "no");
+    return drained && alone.missing == 0 && among.missing == 0 ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #include "browser/browser_app.h"
 
+#include "browser/error_info_log.h"
 #include "browser/service_origin.h"
-#include "common/log_file.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/text_format.h"
 
@@ -57,11 +57,8 @@ void CCefBrowserApp::OnExtensionCall(bd::web::Browser* caller, const QUrl& frame
         const std::string origin = frameOrigin.toString().toStdString();
         bd::sys::DebugPrintf("OnExtensionCall() | refused %s from %s\r\n",
                              name.toStdString().c_str(), origin.c_str());
-        CLogFile log;
-        log.InitLogDir();
-        log.SetLogFileName(L"ErrorInfo.txt");
-        log.WriteLog("OnExtensionCall() | refused %s from %s\n", name.toStdString().c_str(),
-                     origin.c_str());
+        ErrorInfoLog().WriteLog("OnExtensionCall() | refused %s from %s\n",
+                                name.toStdString().c_str(), origin.c_str());
         return;
     }
     rememberedBrowser = caller;

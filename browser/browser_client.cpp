@@ -7,15 +7,15 @@
 #include "browser/cookie_transfer.h"
 #include "browser/course_url.h"
 #include "browser/downloads.h"
+#include "browser/error_info_log.h"
 #include "browser/load_rules.h"
 #include "common/app_messages.h"
-#include "common/log_file.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/private_profile.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 
 std::string AddressText(const QUrl& url) {
     return url.toEncoded().toStdString();
@@ -152,11 +152,8 @@ void CBrowserClient::OnLoadError(bd::web::Browser* browser, int errorCode, const
                                  const QUrl& failedUrl) {
     (void)browser;
     (void)failedUrl;
-    CLogFile log;
-    log.InitLogDir();
-    log.SetLogFileName(L"ErrorInfo.txt");
-    log.WriteLog("OnLoadError() | error info:%s errorCode:%d\n", errorText.toStdString().c_str(),
-                 errorCode);
+    ErrorInfoLog().WriteLog("OnLoadError() | error info:%s errorCode:%d\n",
+                            errorText.toStdString().c_str(), errorCode);
 }
 
 void CBrowserClient::OnAddressChange(bd::web::Browser* browser, const QUrl& url) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "common/process_objects.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 std::optional<InterceptJob> ClassifyInterceptUrl(int mode, const std::string& address) {
     if (address.empty()) {

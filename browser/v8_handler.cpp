@@ -5,8 +5,8 @@
 #include <limits>
 #include <optional>
 
-#include "common/text_convert.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 
 const char* const kCefExtensionSource = R"JS(
 if (typeof window.cef !== 'object' || window.cef === null) { window.cef = {}; }

@@ -1,6 +1,8 @@
 // The send workers: one thread per socket per pass, waited for together up to
 // the pass's time limit. A worker that is still sending then is left to finish
 // its frame on its own; a half-sent frame would leave the device out of step.
+// Each is joined all the same: once it has ended, or at the program's end
+// (EndAllSendWorkers), which cuts what is still blocked.
 #pragma once
 
 #include <chrono>
@@ -39,10 +41,16 @@ struct LinkCmdContext {
 // the context owns it) when no thread can be had.
 bool StartClientCmdThread(std::unique_ptr<LinkCmdContext> context);
 
-// The body of each worker.
+// The body of each worker: sends the context's command frame. Closing an
+// owned socket and finishing the pass follow it.
 int ClientCmdThread(std::unique_ptr<LinkCmdContext> context);
 
-// Waits until no send worker of the process is running, for at most `limit`.
+// Waits until no send worker of the process is running, for at most `limit`,
+// and joins those that have ended.
 bool WaitForAllSendWorkers(std::chrono::milliseconds limit);
+
+// Ends every send worker of the process: the sockets of those still blocked
+// are shut down (their frames cannot complete), then all are joined.
+void EndAllSendWorkers();
 
 }  // namespace bd::classlink

@@ -7,8 +7,8 @@
 #include <optional>
 #include <system_error>
 
-#include "common/text_convert.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 
 namespace bd::classlink {
 namespace fs = std::filesystem;

@@ -237,3 +237,7 @@ std::vector<std::string> CTeacherCmdLink::PendingIps() const {
 bool CTeacherCmdLink::WaitForAllWorkers(std::chrono::milliseconds limit) {
     return bd::classlink::WaitForAllSendWorkers(limit);
 }
+
+void CTeacherCmdLink::EndAllWorkers() {
+    bd::classlink::EndAllSendWorkers();
+}

@@ -93,6 +93,10 @@ public:
     // Waits until every send worker of the process has ended (for a clean
     // exit after a pass left some behind); false when the limit passed first.
     static bool WaitForAllWorkers(std::chrono::milliseconds limit);
+    // At the end of the link's use by the program: the workers still blocked
+    // in a send are cut off (their sockets shut down) and every worker is
+    // joined, so none outlives the program's objects.
+    static void EndAllWorkers();
 
 private:
     int RunSendPass(std::vector<int> sockets, int cmd, bool closeAfter);

@@ -1,11 +1,11 @@
 #include "common/apk_info.h"
 
-#include <rapidjson/document.h>
-
+#include "common/answer_cap.h"
+#include "common/outside_json.h"
 #include "common/server_interface.h"
-#include "common/text_convert.h"
 #include "common/update_check.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 
 namespace {
 
@@ -55,12 +55,13 @@ int CUpdateHttpClient::RequestApkInfo(const std::string& url, ApkInfo& info, std
     if (!CServerInterface::GetInstance().CurlGetRequest(url, body, "", kUpdateUserAgent, nullptr,
                                                         false)) {
         error = L"网络错误";
-        bd::sys::DebugOutput(body);
+        bd::sys::DebugOutput(AnswerExcerpt(body));
         return -3;
     }
-    bd::sys::DebugOutput(body);
+    const std::string shown = AnswerExcerpt(body);
+    bd::sys::DebugOutput(shown);
     if (ParseApkInfo(body, info) != 0) {
-        bd::sys::DebugOutput(body);
+        bd::sys::DebugOutput(shown);
         return -1;
     }
     return 0;
@@ -71,8 +72,12 @@ int CUpdateHttpClient::ParseApkInfo(const std::string& text, ApkInfo& info) {
         return -1;
     }
     rapidjson::Document doc(nullptr, 1024);  // a parse stack of 1024 bytes
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || doc.IsNull() || !doc.IsObject()) {
+    std::string error;
+    if (!ReadOutsideJson(text, doc, &error)) {
+        bd::sys::DebugPrintf("ParseApkInfo() | answer not read: %s\r\n", error.c_str());
+        return -1;
+    }
+    if (!doc.IsObject()) {
         return -1;
     }
     auto result = doc.FindMember("result");

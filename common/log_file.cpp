@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "common/process_objects.h"
-#include "common/text_convert.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 #include "platform/sys/text_format.h"
 
 namespace {

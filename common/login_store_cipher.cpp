@@ -4,7 +4,7 @@
 
 #include "common/des_cipher.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 int HexTextToBytes(const char* text, CipherBuffer& buffer) {
     size_t length = text != nullptr ? std::strlen(text) : 0;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "common/curl_policy.h"
+#include "platform/sys/curl_policy.h"
 #include "platform/sys/debug_output.h"
 
 namespace {

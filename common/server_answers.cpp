@@ -4,19 +4,26 @@
 #include <climits>
 #include <string_view>
 
+#include "common/answer_cap.h"
+#include "common/outside_json.h"
 #include "common/process_objects.h"
 #include "common/server_interface.h"
-#include "common/text_convert.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 
 namespace {
 
 constexpr const wchar_t* kParseFailed = L"数据解析失败";
 
-// Parses the answer; false when it is not a JSON object.
-bool ParseObject(const std::string& answer, rapidjson::Document& doc) {
-    doc.Parse<rapidjson::kParseIterativeFlag>(answer.data(), answer.size());
-    return !doc.HasParseError() && doc.IsObject();
+// Parses the answer; false when it is not a JSON object. `reader` names the
+// operation in the debug line of an answer that is not JSON at all.
+bool ParseObject(const std::string& answer, rapidjson::Document& doc, const char* reader) {
+    std::string error;
+    if (!ReadOutsideJson(answer, doc, &error)) {
+        bd::sys::DebugPrintf("%s() | answer not read: %s\r\n", reader, error.c_str());
+        return false;
+    }
+    return doc.IsObject();
 }
 
 const rapidjson::Value* Member(const rapidjson::Value& object, const char* name) {
@@ -63,7 +70,7 @@ int LeadingInt(std::string_view text) {
 }
 
 void DebugAnswer(const std::string& answer) {
-    bd::sys::DebugOutput(Utf8ToAnsi(answer.c_str()) + "\r\n");
+    bd::sys::DebugOutput(Utf8ToAnsi(AnswerExcerpt(answer).c_str()) + "\r\n");
 }
 
 }  // namespace
@@ -78,7 +85,7 @@ bool CServerInterface::ParseQRCodeContent(const std::string& answer, QRCodeConte
     try {
         DebugAnswer(answer);
         rapidjson::Document doc;
-        if (!ParseObject(answer, doc) || !JsonHasBool(doc, "status")) {
+        if (!ParseObject(answer, doc, "ParseQRCodeContent") || !JsonHasBool(doc, "status")) {
             return false;
         }
         if (doc["status"].GetBool()) {
@@ -113,7 +120,7 @@ bool CServerInterface::ParseQRCodeStatus(const std::string& answer, QRCodeStatus
     try {
         DebugAnswer(answer);
         rapidjson::Document doc;
-        if (!ParseObject(answer, doc) || !JsonHasBool(doc, "status")) {
+        if (!ParseObject(answer, doc, "ParseQRCodeStatus") || !JsonHasBool(doc, "status")) {
             error = L"解析错误";
             return false;
         }
@@ -144,7 +151,7 @@ bool CServerInterface::ParseQRCodeStatus(const std::string& answer, QRCodeStatus
 int CServerInterface::ParseLoginResult(const std::string& answer) {
     try {
         rapidjson::Document doc;
-        if (!ParseObject(answer, doc)) {
+        if (!ParseObject(answer, doc, "ParseLoginResult")) {
             SetErrorText(kParseFailed);
             return -1;
         }
@@ -178,7 +185,7 @@ int CServerInterface::ParseLoginResult(const std::string& answer) {
 int CServerInterface::ParseConnectCodeLogin(const std::string& answer) {
     try {
         rapidjson::Document doc;
-        if (!ParseObject(answer, doc)) {
+        if (!ParseObject(answer, doc, "ParseConnectCodeLogin")) {
             SetErrorText(kParseFailed);
             return -1;
         }

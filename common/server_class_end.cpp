@@ -2,9 +2,9 @@
 #include "common/process_objects.h"
 #include "common/server_interface.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "common/url_query.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 #include "platform/sys/text_format.h"
 
 int CServerInterface::QuestFinishedClass(std::wstring ctid, std::wstring courseId,

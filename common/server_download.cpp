@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/answer_cap.h"
 #include "common/server_interface.h"
 #include "common/service_settings.h"
 
@@ -40,6 +41,11 @@ int CServerInterface::DownloadFile(std::string url, std::string path) {
         if (!CurlGetRequest(url, body, {}, settings->shortUserAgent, nullptr, false)) {
             SetErrorText(L"网络错误");
             return kWebErrTransfer;
+        }
+        if (AnswerOverCap(body)) {
+            // Stopped at the answer cap: no picture is that big, and no part of one is kept.
+            SetErrorText(L"下载内容过大");
+            return kWebErrDownloadException;
         }
         bool written = WriteAll(file.get(), body);
         // fclose flushes too and can be the first to see a full disk.

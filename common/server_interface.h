@@ -9,7 +9,7 @@
 // use the instance at once; each request has its own handle and buffers.
 //
 // libcurl's global init is not done here: each program's main() holds a
-// CurlGlobalScope (common/curl_policy.h) for its whole run.
+// CurlGlobalScope (platform/sys/curl_policy.h) for its whole run.
 #pragma once
 
 #include <rapidjson/document.h>
@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/curl_policy.h"
 #include "common/log_file.h"
 #include "common/login_store_cipher.h"
+#include "platform/sys/curl_policy.h"
 
 struct ServiceSettings;
 
@@ -84,6 +84,8 @@ public:
     // GET with the body appended to `body`, an optional header line and user
     // agent; `headers` (may be null) receives the answer's header lines; with
     // `cookies` the cookie engine is on and writes the jar. True on status 200.
+    // Both requests stop an answer at the cap (common/answer_cap.h): it comes
+    // back cut to one byte over it, which every reader refuses.
     bool CurlGetRequest(const std::string& url, std::string& body, const std::string& headerLine,
                         const std::string& userAgent, ResponseHeaders* headers, bool cookies);
 
@@ -146,7 +148,8 @@ public:
                            int screenType);
     // Stores the answer of a GET in a file: 0; -1 empty URL; 15 the file does
     // not open (nothing requested); 9 failed transfer (the file left empty);
-    // 16 a failed write or any other failure (the file left empty).
+    // 16 a failed write, an answer over the cap or any other failure (the file
+    // left empty).
     int DownloadFile(std::string url, std::string path);
 
     // --- Remembered login (UI thread only) ---------------------------------

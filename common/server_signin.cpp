@@ -1,10 +1,11 @@
 // CServerInterface: the four ways of signing a teacher in.
+#include "common/answer_cap.h"
 #include "common/server_interface.h"
 #include "common/service_settings.h"
 #include "common/string_utils.h"
-#include "common/text_convert.h"
 #include "common/url_query.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 
 #include <initializer_list>
 #include <optional>
@@ -143,7 +144,7 @@ int CServerInterface::LoginByAccount(std::wstring userName, std::wstring passwor
             SetErrorText(kNetworkError);
             return -1;
         }
-        bd::sys::DebugOutput(Utf8ToAnsi(answer.c_str()) + "\r\n");
+        bd::sys::DebugOutput(Utf8ToAnsi(AnswerExcerpt(answer).c_str()) + "\r\n");
         if (ParseLoginResult(answer) < 0) {
             return -1;
         }
@@ -180,7 +181,7 @@ int CServerInterface::LoginByConnectCode(std::wstring connectCode) {
             SetErrorText(kNetworkError);
             return -1;
         }
-        bd::sys::DebugOutput(Utf8ToAnsi(answer.c_str()) + "\r\n");
+        bd::sys::DebugOutput(Utf8ToAnsi(AnswerExcerpt(answer).c_str()) + "\r\n");
         if (ParseConnectCodeLogin(answer) < 0) {
             // The code is a sign-in credential: the line keeps its shape only.
             log.WriteLog("Login failed! ConnectCode:[%s] url:[%s]\r\n", "****", shown.c_str());

@@ -5,15 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/answer_cap.h"
 #include "common/own_address.h"
 #include "common/process_objects.h"
 #include "common/server_interface.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "common/url_query.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/private_temp.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 
 thread_local std::wstring CServerInterface::errorText;
 
@@ -110,14 +111,16 @@ bool CServerInterface::JsonHasString(const rapidjson::Value& object, const char*
 
 size_t CServerInterface::WriteResponseData(char* data, size_t size, size_t count, void* target) {
     auto* record = static_cast<ResponseData*>(target);
-    record->text.append(data, size * count);
+    if (!AppendAnswerPiece(record->text, data, size * count)) {
+        return 0;
+    }
     record->count += size * count;
     return size * count;
 }
 
 size_t CServerInterface::getResponseInfo(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    return AppendAnswerPiece(*static_cast<std::string*>(target), data, size * count) ? size * count
+                                                                                     : 0;
 }
 
 CurlHandle CServerInterface::OpenHandle(const std::string& url,
@@ -195,7 +198,7 @@ int CServerInterface::HttpRequest(const std::string& url, int profile, std::stri
         if (options.writeCookieJar) {
             SealCookieJar();
         }
-        if (code != CURLE_OK) {
+        if (code != CURLE_OK && !TransferStoppedAtCap(code, received.text)) {
             log.WriteLog("curl_easy_perform failed! url:[%s] errcod:[%d] errinfo:[%s]\r\n",
                          shown.c_str(), static_cast<int>(code), curl_easy_strerror(code));
             return kWebErrTransfer;
@@ -249,7 +252,8 @@ bool CServerInterface::CurlGetRequest(const std::string& url, std::string& body,
     CURLcode code = curl_easy_perform(h);
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    bool ok = code == CURLE_OK && status == 200;
+    // An answer cut at the cap has arrived: it is its reader's to refuse.
+    bool ok = (code == CURLE_OK || TransferStoppedAtCap(code, body)) && status == 200;
     if (ok && headers != nullptr) {
         long headerSize = 0;
         curl_easy_getinfo(h, CURLINFO_HEADER_SIZE, &headerSize);

@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "common/string_utils.h"
-#include "common/text_convert.h"
 #include "platform/sys/private_profile.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cwchar>
 
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/private_profile.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 #include "platform/sys/version_note.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "common/package_download.h"
 #include "common/plain_file_name.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "common/update_check.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/installer_start.h"
 #include "platform/sys/package_signature.h"
+#include "platform/sys/text_convert.h"
 #include "platform/sys/write_all.h"
 
 namespace {

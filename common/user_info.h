@@ -51,6 +51,10 @@ private:
 int ParseUserInfoJson(std::string json, std::wstring& userName, std::wstring& password,
                       std::wstring& fid);
 
+// The launch argument for the debug log: the JSON text with the value of every
+// top-level "psw" shown as "***", or "<N bytes, not a JSON object>".
+std::string MaskLaunchArgument(const std::string& argument);
+
 // Overwrites the launch argument in place once it has been read, so that the
 // password it carries no longer shows in the process's command line
 // (/proc/<pid>/cmdline, ps) for other local users. A null argument is ignored.

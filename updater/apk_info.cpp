@@ -1,9 +1,8 @@
 #include "updater/apk_info.h"
 
-#include <rapidjson/document.h>
-
+#include "common/outside_json.h"
+#include "platform/sys/text_convert.h"
 #include "updater/diagnostics.h"
-#include "updater/utf16.h"
 
 namespace bd::updater {
 namespace {
@@ -20,8 +19,12 @@ void ReadString(const rapidjson::Value& object, const char* key, std::u16string&
 
 int ParseApkInfo(const std::string& text, ApkInfo& info) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || doc.IsNull()) {
+    std::string error;
+    if (!ReadOutsideJson(text, doc, &error)) {
+        UpdaterDebug("ParseApkInfo() | answer not read: %s\r\n", error.c_str());
+        return -1;
+    }
+    if (doc.IsNull()) {
         return -1;
     }
     UpdaterDebugText(text);

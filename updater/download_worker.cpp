@@ -9,17 +9,17 @@
 
 #include "common/package_download.h"
 #include "common/plain_file_name.h"
-#include "common/text_convert.h"
 #include "platform/sys/close_request.h"
 #include "platform/sys/installer_start.h"
 #include "platform/sys/package_signature.h"
 #include "platform/sys/process_list.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
+#include "platform/sys/unique_fd.h"
 #include "platform/sys/write_all.h"
 #include "updater/curl_global.h"
 #include "updater/diagnostics.h"
 #include "updater/ini_file.h"
-#include "updater/utf16.h"
 
 namespace bd::updater {
 namespace {
@@ -52,21 +52,6 @@ void RecordDownload(CIniFile& doc, const UpdateJob& job) {
 std::string UserAgent() {
     return std::filesystem::path(bd::sys::ExecutablePath()).filename().string();
 }
-
-class Fd {
-public:
-    ~Fd() { Reset(); }
-    void Reset(int fd = -1) {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-        fd_ = fd;
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
 
 // Writes the package as the answer arrives; decides at the answer's headers
 // whether it resumes the partial file or starts afresh.
@@ -129,7 +114,7 @@ private:
     WorkerContext& ctx_;
     int64_t rangeFrom_;
     bool startAfresh_ = false;
-    Fd file_;
+    bd::sys::UniqueFd file_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "common/answer_cap.h"
 #include "platform/sys/private_temp.h"
 #include "updater/curl_global.h"
 #include "updater/diagnostics.h"
@@ -28,8 +29,7 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     if (sink->cancel != nullptr && sink->cancel->load()) {
         return 0;
     }
-    sink->body->append(data, size * count);
-    return size * count;
+    return AppendAnswerPiece(*sink->body, data, size * count) ? size * count : 0;
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -91,7 +91,8 @@ int Get(std::string& response, bool useCookieFile, const std::atomic<bool>* canc
     CURLcode code = curl_easy_perform(h);
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    if (code != CURLE_OK) {
+    // An answer cut at the cap has arrived: the reader refuses it.
+    if (code != CURLE_OK && !TransferStoppedAtCap(code, body)) {
         UpdaterDebug("curl_easy_perform failed! url:[%s] errcod:[%d] errinfo:[%s]\r\n", url.c_str(),
                      static_cast<int>(code), curl_easy_strerror(code));
         return -1;

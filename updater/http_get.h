@@ -16,6 +16,8 @@ struct HttpGetOptions {
 // written to the debug output). Redirects are followed, over http and https only.
 // `useCookieFile` reads the cookie file in the private temp folder; `cancel`,
 // when set, stops the transfer; a non-empty `header` is sent as one header line.
+// An answer over the cap (common/answer_cap.h) stops the transfer and comes
+// back cut to one byte over it, for the reader to refuse.
 int HttpGet(std::string& response, bool useCookieFile, const std::atomic<bool>* cancel,
             const std::string& url, const std::string& header, const HttpGetOptions& options = {});
 

@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "updater/utf16.h"
+#include "platform/sys/text_convert.h"
+#include "platform/sys/write_all.h"
 
 namespace bd::updater {
 namespace {
@@ -40,21 +41,6 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return ok;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Writes a temp file beside `path` and renames it over, so a crash never
 // leaves a half-written settings file.
 bool ReplaceFile(const std::string& path, const std::string& bytes) {
@@ -65,7 +51,8 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     }
     struct stat st {};
     const mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0644;
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+    bool ok = fchmod(fd, mode) == 0 && bd::sys::WriteAll(fd, bytes.data(), bytes.size()) &&
+              fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
         unlink(temp.c_str());
@@ -148,6 +135,17 @@ bool IsPrintableLead(char16_t c) {
     return !(c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F));
 }
 
+bool FitsOneLine(const std::u16string& key, const std::u16string& value) {
+    if (key.find_first_of(u"\n;#[=") != std::u16string::npos ||
+        value.find(u'\n') != std::u16string::npos) {
+        return false;
+    }
+    // The saved line "key=value" loses its leading tabs when read; what is
+    // left must start with a printable character, or the reading stops there.
+    const size_t lead = key.find_first_not_of(kTab);
+    return lead == std::u16string::npos || IsPrintableLead(key[lead]);
+}
+
 CIniFile::CIniFile(std::string path) : path_(std::move(path)) {}
 
 CIniFile::~CIniFile() = default;
@@ -220,6 +218,9 @@ int CIniFile::GetInt(const std::u16string& section, const std::u16string& key) c
 
 bool CIniFile::SetValue(const std::u16string& section, const std::u16string& key,
                         const std::u16string& value) {
+    if (!FitsOneLine(key, value)) {
+        return false;
+    }
     auto found = FindSection(section);
     if (found == sections_.end()) {
         AddSection(section);

@@ -37,6 +37,9 @@ public:
                              const std::u16string& fallback) const;
     // The value's leading decimal number (0 when none), -1 when missing.
     int GetInt(const std::u16string& section, const std::u16string& key) const;
+    // False, and nothing stored, for a key or value that a saved line could
+    // not hold (see FitsOneLine): outside text such as a server's version
+    // must not add lines to a settings file, nor end its next reading early.
     bool SetValue(const std::u16string& section, const std::u16string& key,
                   const std::u16string& value);
     bool SetInt(const std::u16string& section, const std::u16string& key, int value);
@@ -75,5 +78,9 @@ private:
 // The character test of Load, independent of the locale: C0 and C1 controls
 // and DEL are not printable, every other code unit is.
 bool IsPrintableLead(char16_t c);
+
+// True when the line "key=value" reads back as one key line: no line feed in
+// either, none of ";#[=" in the key, and no unprintable first character.
+bool FitsOneLine(const std::u16string& key, const std::u16string& value);
 
 }  // namespace bd::updater

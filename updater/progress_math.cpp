@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/sys/text_convert.h"
 #include "updater/ask.h"
-#include "updater/utf16.h"
 
 namespace bd::updater {
 namespace {

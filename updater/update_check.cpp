@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 #include "platform/sys/version_note.h"
 #include "updater/diagnostics.h"
 #include "updater/http_get.h"
 #include "updater/ini_file.h"
-#include "updater/utf16.h"
 #include "updater/version_compare.h"
 
 namespace bd::updater {

@@ -6,9 +6,37 @@
 #include <mutex>
 #include <unordered_map>
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
+
 namespace bd::app {
 
 namespace {
+
+// Qt's posted-event queue hands an event to the receiver's thread under a
+// lock of its own, which ThreadSanitizer cannot see in an uninstrumented Qt:
+// the poster releases the event and the receiver acquires it, so the hand-off
+// is known to it. Nothing in other builds.
+void ReleaseToReceiver([[maybe_unused]] QEvent* event) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(event);
+#endif
+}
+
+void AcquireFromPoster([[maybe_unused]] QEvent* event) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(event);
+#endif
+}
+
+// Posts a new message event to `target`.
+void PostNew(QObject* target, UINT id, WPARAM wParam, LPARAM lParam) {
+    auto* event = new MessageEvent(id, wParam, lParam);
+    ReleaseToReceiver(event);
+    QCoreApplication::postEvent(target, event);
+}
 
 // One lock covers lookup and posting, and the endpoint takes it to leave, so a
 // post never starts on an object whose destruction has begun.
@@ -34,6 +62,9 @@ QEvent::Type MessageEvent::EventType() {
 }
 
 MessageEvent* AsMessage(QEvent* event) {
+    if (event != nullptr) {
+        AcquireFromPoster(event);
+    }
     if (event == nullptr || event->type() != MessageEvent::EventType()) {
         return nullptr;
     }
@@ -60,7 +91,7 @@ bool PostMessage(Handle target, UINT id, WPARAM wParam, LPARAM lParam) {
     if (it == r.receivers.end()) {
         return false;
     }
-    QCoreApplication::postEvent(it->second, new MessageEvent(id, wParam, lParam));
+    PostNew(it->second, id, wParam, lParam);
     return true;
 }
 
@@ -68,7 +99,7 @@ bool PostMessage(QObject* target, UINT id, WPARAM wParam, LPARAM lParam) {
     if (target == nullptr) {
         return false;
     }
-    QCoreApplication::postEvent(target, new MessageEvent(id, wParam, lParam));
+    PostNew(target, id, wParam, lParam);
     return true;
 }
 

@@ -10,10 +10,10 @@
 #include <optional>
 #include <thread>
 
-#include "common/text_convert.h"
 #include "platform/crash/crash_state.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 
 namespace bd::crash {
 namespace detail {

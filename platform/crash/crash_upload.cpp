@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/curl_policy.h"
 #include "platform/crash/crash_reporter.h"
+#include "platform/sys/curl_policy.h"
 #include "platform/sys/debug_output.h"
 
 namespace bd::crash {

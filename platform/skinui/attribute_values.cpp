@@ -1,5 +1,7 @@
 #include "platform/skinui/attribute_values.h"
 
+#include <algorithm>
+
 #include <QStringList>
 
 namespace bd::skin {
@@ -52,14 +54,11 @@ int ParseInt(const QString& text) {
         negative = text[i] == u'-';
         ++i;
     }
-    long long value = 0;
+    int value = 0;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 0x7FFFFFFFLL) {
-            value = 0x7FFFFFFFLL;
-        }
+        value = std::min(value * 10 + (text[i].unicode() - u'0'), kMaxLayoutNumber);
     }
-    return static_cast<int>(negative ? -value : value);
+    return negative ? -value : value;
 }
 
 Quad ParseQuad(const QString& text) {

@@ -29,8 +29,12 @@ QMargins ParseMargins(const QString& text);  // l,t,r,b
 QRect ParseRectLTRB(const QString& text);    // l,t,r,b with exclusive right/bottom
 QSize ParseSize(const QString& text);        // w,h
 
+// Numbers of a layout are held to ±kMaxLayoutNumber: far beyond any screen,
+// and small enough that scaling and adding them cannot overflow.
+inline constexpr int kMaxLayoutNumber = 100000;
+
 // Decimal integer as strtol reads it: leading blanks and sign, then digits;
-// no digits give 0.
+// no digits give 0. Held to ±kMaxLayoutNumber.
 int ParseInt(const QString& text);
 // Exactly "true".
 bool ParseBool(const QString& text);

@@ -12,6 +12,14 @@ int ScaleLimit(int n, int dpi) {
     return n == INT_MAX ? INT_MAX : Scale(n, dpi);
 }
 
+// Sums over many children are taken wide, and a position or length that comes
+// of them is held to ±kFar, where adding one child's length cannot overflow.
+constexpr long long kFar = 1LL << 28;
+
+int Held(long long value) {
+    return static_cast<int>(std::clamp(value, -kFar, kFar));
+}
+
 // One axis of a box: "main" is the stacking direction, "cross" the other.
 struct AxisItem {
     int fixedMain = -1;  // device pixels, -1 = shares the free space
@@ -21,7 +29,7 @@ struct AxisItem {
 };
 
 void LayoutMainAxis(int available, int gap, std::vector<AxisItem>& axis) {
-    int used = 0;
+    long long used = 0;
     std::vector<AxisItem*> free;
     for (auto& item : axis) {
         used += item.padBefore + item.padAfter;
@@ -33,14 +41,14 @@ void LayoutMainAxis(int available, int gap, std::vector<AxisItem>& axis) {
         }
     }
     if (axis.size() > 1) {
-        used += gap * static_cast<int>(axis.size() - 1);
+        used += static_cast<long long>(gap) * static_cast<long long>(axis.size() - 1);
     }
-    int remain = available - used;
+    long long remain = available - used;
     // Children whose share breaks their limits keep the limit; the rest share again.
     bool changed = true;
     while (changed && !free.empty()) {
         changed = false;
-        int share = std::max(0, remain) / static_cast<int>(free.size());
+        int share = Held(std::max(0LL, remain) / static_cast<long long>(free.size()));
         for (auto it = free.begin(); it != free.end(); ++it) {
             AxisItem* item = *it;
             int bound = std::clamp(share, item->minMain, std::max(item->minMain, item->maxMain));
@@ -54,8 +62,8 @@ void LayoutMainAxis(int available, int gap, std::vector<AxisItem>& axis) {
         }
     }
     if (!free.empty()) {
-        int share = std::max(0, remain) / static_cast<int>(free.size());
-        int odd = std::max(0, remain) - share * static_cast<int>(free.size());
+        int share = Held(std::max(0LL, remain) / static_cast<long long>(free.size()));
+        int odd = Held(std::max(0LL, remain) - share * static_cast<long long>(free.size()));
         for (AxisItem* item : free) {
             item->main = share;
         }
@@ -141,7 +149,7 @@ std::vector<QRect> LayoutBox(const QRect& rect, const BoxSpec& spec,
     const int gap = Scale(spec.childPadding, dpi);
     LayoutMainAxis(vertical ? inner.height() : inner.width(), gap, axis);
 
-    int cursor = vertical ? inner.top() : inner.left();
+    long long cursor = vertical ? inner.top() : inner.left();
     for (size_t k = 0; k < flow.size(); ++k) {
         const BoxItem& item = items[flow[k]];
         const QMargins pad = Scale(item.padding, dpi);
@@ -149,12 +157,12 @@ std::vector<QRect> LayoutBox(const QRect& rect, const BoxSpec& spec,
         cursor += a.padBefore;
         if (vertical) {
             int w = crossSize(item, inner.width(), true);
-            out[flow[k]] = QRect(inner.left() + pad.left(), cursor, w, a.main);
+            out[flow[k]] = QRect(inner.left() + pad.left(), Held(cursor), w, Held(a.main));
         } else {
             int h = crossSize(item, inner.height(), false);
-            out[flow[k]] = QRect(cursor, inner.top() + pad.top(), a.main, h);
+            out[flow[k]] = QRect(Held(cursor), inner.top() + pad.top(), Held(a.main), h);
         }
-        cursor += a.main + a.padAfter + gap;
+        cursor += static_cast<long long>(a.main) + a.padAfter + gap;
     }
     return out;
 }

@@ -8,14 +8,18 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <climits>
 #include <functional>
 
 namespace bd::skin {
 
 inline constexpr int kBaseDpi = 96;
 
+// Computed wide and held to the int range, so that no length a layout gives
+// can overflow.
 constexpr int Scale(int n, int dpi) {
-    return n * dpi / kBaseDpi;
+    const long long scaled = static_cast<long long>(n) * dpi / kBaseDpi;
+    return scaled > INT_MAX ? INT_MAX : scaled < INT_MIN ? INT_MIN : static_cast<int>(scaled);
 }
 QSize Scale(QSize s, int dpi);
 QPoint Scale(QPoint p, int dpi);

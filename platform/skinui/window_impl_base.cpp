@@ -524,6 +524,11 @@ bool WindowImplBase::HandleKey(QObject* watched, QKeyEvent* event) {
     }
     const bool alt = (event->modifiers() & Qt::AltModifier) != 0;
     const bool press = event->type() == QEvent::KeyPress;
+    // X11 repeats a held key as a release and a press each time; the window
+    // hears repeated key-downs and one key-up, at the real release.
+    if (!press && event->isAutoRepeat()) {
+        return false;
+    }
     const UINT msg = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
     // Bit 29 says Alt was down, bit 30 that the key was down before, as the
     // key messages carry them.

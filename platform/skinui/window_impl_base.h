@@ -8,7 +8,8 @@
 //   WM_DPICHANGED, primary-screen change -> WM_DISPLAYCHANGE,
 //   key press/release -> WM_KEYDOWN/WM_KEYUP (WM_SYSKEY* with Alt), seen
 //   before the focused control, which gets the key only when the message
-//   reaches the library's handling;
+//   reaches the library's handling; a held key gives repeated key-downs and
+//   one key-up;
 //   a close request of the window system (or QWidget::close()) ->
 //   WM_SYSKEYDOWN with VK_F4, whose library handling is WM_SYSCOMMAND
 //   SC_CLOSE, whose handling is WM_CLOSE, which destroys the window. Alt+F4

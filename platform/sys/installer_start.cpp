@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <thread>
 
+#include "platform/sys/child_reaper.h"
 #include "platform/sys/debug_output.h"
 
 extern char** environ;
@@ -41,7 +41,7 @@ bool StartInstaller(const std::string& path) {
         return false;
     }
     // Reap it whenever it ends, so it never lingers as a zombie while we run.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    ReapWhenEnded(pid);
     return true;
 }
 

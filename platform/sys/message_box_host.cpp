@@ -1,17 +1,10 @@
 #include "platform/sys/message_box_host.h"
 
-#include <QCoreApplication>
 #include <QPushButton>
-#include <QThread>
+
+#include "platform/app/ui_thread.h"
 
 namespace bd::sys {
-namespace {
-
-bool OnUiThread() {
-    return QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
-}  // namespace
 
 MessageBoxHost::MessageBoxHost() : context_(std::make_unique<QObject>()) {}
 
@@ -70,7 +63,7 @@ void MessageBoxHost::Complete(const std::shared_ptr<Pending>& pending, bool answ
 }
 
 bool MessageBoxHost::Show(const MessageBoxSpec& spec) {
-    if (OnUiThread()) {
+    if (bd::app::OnUiThread()) {
         return ShowBox(spec);
     }
     auto pending = std::make_shared<Pending>();

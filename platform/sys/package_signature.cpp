@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/sys/unique_fd.h"
 #include "platform/sys/write_all.h"
 
 namespace bd::sys {
@@ -32,23 +33,6 @@ struct BioFree {
 using PkeyPtr = std::unique_ptr<EVP_PKEY, EvpPkeyFree>;
 using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, EvpMdCtxFree>;
 using BioPtr = std::unique_ptr<BIO, BioFree>;
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 bool ReadAt(int fd, void* buffer, size_t length, uint64_t offset) {
     auto* out = static_cast<unsigned char*>(buffer);
@@ -240,7 +224,7 @@ std::vector<SignerKey> ParseSignerKeys(std::string_view setting) {
 
 SignatureStatus VerifyPackage(const std::string& packagePath, const std::vector<SignerKey>& keys,
                               uint64_t* payloadSize) {
-    Fd fd(open(packagePath.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(open(packagePath.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.ok()) {
         return SignatureStatus::IoError;
     }
@@ -250,12 +234,13 @@ SignatureStatus VerifyPackage(const std::string& packagePath, const std::vector<
 SignatureStatus ExtractVerifiedPayload(const std::string& packagePath,
                                        const std::string& payloadPath,
                                        const std::vector<SignerKey>& keys) {
-    Fd in(open(packagePath.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in(open(packagePath.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.ok()) {
         return SignatureStatus::IoError;
     }
     unlink(payloadPath.c_str());
-    Fd out(open(payloadPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
+    UniqueFd out(
+        open(payloadPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
     if (!out.ok()) {
         return SignatureStatus::IoError;
     }
@@ -303,7 +288,7 @@ bool SignPackage(const std::string& inputPath, const std::string& outputPath,
         SetError(error, "the private key is no Ed25519 key in PEM form");
         return false;
     }
-    Fd in(open(inputPath.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd in(open(inputPath.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (!in.ok() || fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         SetError(error, "cannot read the input file");
@@ -312,9 +297,9 @@ bool SignPackage(const std::string& inputPath, const std::string& outputPath,
     const auto size = static_cast<uint64_t>(st.st_size);
     const bool inPlace = inputPath == outputPath;
     std::string temp = outputPath + ".signing";
-    Fd out(inPlace
-               ? open(outputPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)
-               : open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777));
+    UniqueFd out(
+        inPlace ? open(outputPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)
+                : open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777));
     unsigned char digest[32];
     if (!out.ok() || !HashPayload(in.get(), size, inPlace ? -1 : out.get(), digest)) {
         SetError(error, "cannot read the input or write the output");

@@ -170,7 +170,10 @@ void Browser::Connect() {
 
 void Browser::OnMainFrameCommitted(const QUrl& url) {
     committed_ = true;
-    handler_->OnLoadStart(this, url);
+    // The browser's own error page (a bare error status, an unreachable host)
+    // has an internal address; the frame's is still the one that failed.
+    handler_->OnLoadStart(this,
+                          url.scheme() == QLatin1String("chrome-error") ? MainFrameUrl() : url);
 }
 
 void Browser::OnSubFrameStarted() {

@@ -1,7 +1,7 @@
 #include "shell/app/crash_setup.h"
 
 #include "common/service_settings.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 int CrashCallback(bd::crash::CR_CRASH_CALLBACK_INFOW* info) {
     (void)info;
@@ -16,15 +16,19 @@ bool InstallCrashReporter(std::string& error) {
                                  ? std::wstring()
                                  : Utf8ToWide(settings->crashServer + kCrashUploadPath);
     const std::wstring caFile = Utf8ToWide(settings->caFile);
+    const std::wstring mailTo = Utf8ToWide(settings->crashMailTo);
+    const std::wstring privacyPolicy = Utf8ToWide(settings->crashPrivacyPolicy);
     CR_INSTALL_INFOW info;
     info.pszAppName = L"Brightdesk";
     info.pszAppVersion = L"2.1.6.20855";
+    info.pszEmailTo = mailTo.c_str();
     info.pszEmailSubject = L"Kestrelroom Error Report";
     info.pszUrl = url.empty() ? nullptr : url.c_str();
     info.uPriorities[0] = 1;
     // Earlier reports go out once the login window is on screen (SendCrashReports).
     info.dwFlags =
         kCrashAllHandlers | kCrashBinaryUpload | kCrashRestartApp | kCrashQueuedUploadLater;
+    info.pszPrivacyPolicyURL = privacyPolicy.c_str();
     info.pszRestartCmdLine = L"/restart";
     info.pszCaFile = caFile.empty() ? nullptr : caFile.c_str();
     if (crInstallW(&info) != 0) {

@@ -6,8 +6,9 @@
 #include "platform/crash/crash_reporter.h"
 
 // Installs it with the program's name, version, upload address ([Servers]
-// Crash) and restart argument "/restart", and adds the log file and the
-// properties; false with the reporter's reason when it cannot.
+// Crash), mail address and privacy policy ([Crash] MailTo, PrivacyPolicy) and
+// restart argument "/restart", and adds the log file and the properties;
+// false with the reporter's reason when it cannot.
 bool InstallCrashReporter(std::string& error);
 // Starts the upload of the reports of earlier runs.
 void SendCrashReports();

@@ -4,9 +4,9 @@
 
 #include "common/server_interface.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "platform/app/messages.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 #include "shell/app/brother_dlg.h"
 #include "shell/app/startup_steps.h"
 #include "shell/controls/wnd_shadow.h"
@@ -96,7 +96,7 @@ MainDlgServices CKestrelroomApp::WithDeferredStart(MainDlgServices services) {
     // at once for whatever needs it sooner: a page window or a cookie visit.
     // The windows and the visit are the module's, unless the services bring
     // their own.
-    if (!options_.webModule.empty()) {
+    if (options_.webModule) {
         services.newPageFrame = [this, own = services.newPageFrame, hintBox = services.hintBox](
                                     CKestrelroomDlg& dialog) -> std::shared_ptr<IPageFrame> {
             IWebModule* web = StartBrowserRuntime();
@@ -133,9 +133,6 @@ MainDlgServices CKestrelroomApp::WithDeferredStart(MainDlgServices services) {
 }
 
 IWebModule* CKestrelroomApp::StartBrowserRuntime() {
-    if (options_.webModule.empty()) {
-        return nullptr;
-    }
     IWebModule* web = webModule_.Get();
     if (!runtimeInitialized_ && web != nullptr) {
         web->SetMainWindowPoster(mainWindowPoster_);

@@ -28,9 +28,9 @@ struct AppOptions {
     // The single-instance lock and the title the close request finds us by.
     std::string instanceName = "Brightdesk.exe";
     std::string windowTitle = "Brightdesk";
-    // The web module's file (DefaultWebModulePath); empty: no browser
-    // environment (tests of the start-up alone).
-    std::string webModule;
+    // The web module (WebModuleFile(DefaultWebModulePath()) in the program);
+    // none: no browser environment (tests of the start-up alone).
+    WebModuleSource webModule;
     // Installs the crash reporter; false with the reason when it cannot.
     std::function<bool(std::string& error)> installCrashReporter;
     // Sends the reports of earlier runs, once the login window is on screen.

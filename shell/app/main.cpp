@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "browser/browser_switches.h"
-#include "common/curl_policy.h"
 #include "common/user_info.h"
+#include "platform/sys/curl_policy.h"
 #include "shell/app/crash_setup.h"
 #include "shell/app/kestrelroom_app.h"
 #include "shell/app/web_module_loader.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     AppOptions options;
-    options.webModule = DefaultWebModulePath();
+    options.webModule = WebModuleFile(DefaultWebModulePath());
     options.installCrashReporter = InstallCrashReporter;
     options.startCrashUpload = SendCrashReports;
     options.removeCrashReporter = RemoveCrashReporter;

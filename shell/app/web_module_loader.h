@@ -5,31 +5,36 @@
 // engine's libraries cannot leave a running process.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "shell/page_window/web_module.h"
 
+// Where the module comes from: its object, or null with the reason in `error`.
+using WebModuleSource = std::function<std::unique_ptr<IWebModule>(std::string& error)>;
+
 // The module's file beside the running executable.
 std::string DefaultWebModulePath();
+// The module in that file, loaded with dlopen (the GL context its pages share
+// made right before).
+WebModuleSource WebModuleFile(std::string path);
 
 class WebModuleLoader {
 public:
-    explicit WebModuleLoader(std::string path) : path_(std::move(path)) {}
+    explicit WebModuleLoader(WebModuleSource source) : source_(std::move(source)) {}
     ~WebModuleLoader();
     WebModuleLoader(const WebModuleLoader&) = delete;
     WebModuleLoader& operator=(const WebModuleLoader&) = delete;
 
-    // The module, loaded on the first call (on the UI thread); null when it
+    // The module, had on the first call (on the UI thread); null when it
     // cannot be had, then and on every later call.
     IWebModule* Get();
     // Why it could not be had; empty while it could.
     const std::string& error() const { return error_; }
 
 private:
-    bool Load();
-
-    std::string path_;
+    WebModuleSource source_;
     bool tried_ = false;
     std::unique_ptr<IWebModule> module_;
     std::string error_;

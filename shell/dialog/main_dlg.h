@@ -21,6 +21,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,7 @@
 #include "common/user_info.h"
 #include "platform/app/message_object.h"
 #include "platform/app/modal_run.h"
+#include "platform/sys/transfer_cancel.h"
 #include "shell/controls/page_record.h"
 #include "shell/dialog/main_dlg_services.h"
 #include "shell/dialog/tray_icon.h"
@@ -117,6 +119,8 @@ public:
     void PostToMain(UINT message, WPARAM wParam, LPARAM lParam) override;
     void StartQRCodeListen(int flag) override;
     void StopQRCodeListen() override;
+    // The login window's sign-in threads, on the dialog's workers.
+    bool StartWorker(std::function<void()> work) override;
 
     // --- For the page and toolbar windows (CFloatFrameWndDelegate) ---------
     void SetBtnSatus(int value) override;
@@ -161,6 +165,8 @@ public:
     void SetTrayIcon();
     void ShowTrayBalloon(const QString& text, const QString& title, int timeoutMs, int iconFlags);
     LRESULT OnTrayNotify(int iconId, unsigned mouseMessage);
+    // The tip := the download's progress text (empty when none runs).
+    void RefreshTrayTip();
     void OnTrayCommand(int command);
     void OnTrayUpdate();
     void OnTrayExit();
@@ -185,7 +191,7 @@ public:
     bool qrWorkerRunning() const { return qrThread_.joinable(); }
     // The last QR worker has come to its end (it may not be joined yet).
     bool qrWorkerEnded() const { return qrEnded_.load(); }
-    bool qrStopRequested() const { return qrStop_.load(); }
+    bool qrStopRequested() const { return qrStop_.Cancelled(); }
     ITrayIcon* tray() const { return tray_.get(); }
     CWorkerThreads& workers() { return workers_; }
     // The hidden window that owns the toolbar, the login window and the boxes.
@@ -256,8 +262,8 @@ private:
     std::map<WPARAM, PageJob> jobs_;
     WPARAM nextJob_ = 1;
 
-    // QR worker.
-    std::atomic<bool> qrStop_{false};
+    // QR worker. Its stop flag also calls off the request it is waiting on.
+    TransferCancel qrStop_;
     std::atomic<bool> qrEnded_{true};
     std::thread qrThread_;
     std::mutex qrWaitMutex_;

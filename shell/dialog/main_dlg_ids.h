@@ -16,6 +16,10 @@ inline constexpr int kTrayBalloonTitleMax = 64;
 // Keeps the toolbar on top while it is open.
 inline constexpr unsigned kToolbarTopmostTimer = 3;
 inline constexpr int kToolbarTopmostMs = 5000;
+// Keeps the tray tip on the download's progress while the icon exists: the
+// tray tells of no pointer passing over the icon.
+inline constexpr unsigned kTrayTipTimer = 4;
+inline constexpr int kTrayTipMs = 1000;
 
 inline constexpr const char16_t* kTrayTip = u"塔维联屏-客户端";
 inline constexpr const char16_t* kBigScreenRunningText = u"有大屏端正在运行，请将其关闭！";

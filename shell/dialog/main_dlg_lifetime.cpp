@@ -1,39 +1,14 @@
 // The main dialog's construction, initialisation, close path and end.
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <QPointer>
 
 #include "common/app_messages.h"
-#include "common/text_convert.h"
 #include "platform/app/after_first_paint.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 #include "shell/dialog/configure_ini.h"
 #include "shell/dialog/main_dlg.h"
 #include "shell/dialog/main_dlg_ids.h"
-
-namespace {
-
-// The launch argument for the debug log: the password's value never shows.
-std::string MaskedLaunchArgument(const std::string& argument) {
-    rapidjson::Document document;
-    document.Parse(argument.c_str(), argument.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        return "<" + std::to_string(argument.size()) + " bytes, not a JSON object>";
-    }
-    auto psw = document.FindMember("psw");
-    if (psw != document.MemberEnd()) {
-        psw->value.SetString("***");
-    }
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
-    return buffer.GetString();
-}
-
-}  // namespace
 
 CKestrelroomDlg::CKestrelroomDlg(std::wstring launchArgument, QWidget* companion,
                                  bool launchArgumentGiven, MainDlgServices services)
@@ -53,7 +28,7 @@ CKestrelroomDlg::CKestrelroomDlg(std::wstring launchArgument, QWidget* companion
     std::wstring fid;
     ParseUserInfoJson(argument, userName, password, fid);
     if (DebugLoggingEnabled) {
-        log_.WriteLog("CKestrelroomDlg() |parser:%s", MaskedLaunchArgument(argument).c_str());
+        log_.WriteLog("CKestrelroomDlg() |parser:%s", MaskLaunchArgument(argument).c_str());
     }
     launchAccountPresent_ =
         launchArgumentGiven_ && !userName.empty() && !password.empty() && !fid.empty();
@@ -70,12 +45,16 @@ CKestrelroomDlg::CKestrelroomDlg(std::wstring launchArgument, QWidget* companion
 }
 
 CKestrelroomDlg::~CKestrelroomDlg() {
+    // Every worker reports to this dialog: each ends (its request called off)
+    // before anything of it goes.
     StopQRCodeListen();
-    qrWake_.notify_all();
+    workers_.CancelAll();
     if (qrThread_.joinable()) {
         qrThread_.join();
     }
     workers_.JoinAll();
+    // The link's send workers too: those still blocked on a device are cut.
+    CTeacherCmdLink::EndAllWorkers();
     if (tray_) {
         tray_->Remove();
     }
@@ -159,6 +138,9 @@ void CKestrelroomDlg::StartBackgroundWork() {
 }
 
 CKestrelroomDlg::LRESULT CKestrelroomDlg::OnCloseDlg() {
+    // The workers' requests end while the windows close; the end joins them.
+    StopQRCodeListen();
+    workers_.CancelAll();
     CloseClassWindows(false);
     if (services_.stopUpdate) {
         services_.stopUpdate();
@@ -167,10 +149,15 @@ CKestrelroomDlg::LRESULT CKestrelroomDlg::OnCloseDlg() {
         services_.keepAwake(false);
     }
     if (tray_) {
+        timers().Kill(kTrayTipTimer);
         tray_->Remove();
     }
     modal_.End(0);
     return 0;
+}
+
+bool CKestrelroomDlg::StartWorker(std::function<void()> work) {
+    return workers_.Start(std::move(work));
 }
 
 void CKestrelroomDlg::SetLoginResult(std::string text) {

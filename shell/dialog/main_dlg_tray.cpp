@@ -1,6 +1,8 @@
 // The tray icon: tip, balloons, the double click that brings a window back,
 // and the menu with the update reminder, autostart and (during a forced
-// update) exit.
+// update) exit. The tray tells of no pointer passing over the icon, so a timer
+// keeps the tip on the download's progress (what the pointer's arrival would
+// show), and a click does the rest of the arrival: it takes a balloon away.
 #include "common/app_messages.h"
 #include "platform/app/messages.h"
 #include "shell/dialog/configure_ini.h"
@@ -23,6 +25,17 @@ void CKestrelroomDlg::SetTrayIcon() {
     tray_->onCommand = [this](int command) { OnTrayCommand(command); };
     trayTip_ = QString::fromUtf16(kTrayTip).left(kTrayTipMax);
     tray_->Add(ProgramIcon(), trayTip_);
+    timers().Set(kTrayTipTimer, kTrayTipMs);
+}
+
+void CKestrelroomDlg::RefreshTrayTip() {
+    const QString tip =
+        QString::fromStdWString(services_.updateProgressText ? services_.updateProgressText() : L"")
+            .left(kTrayTipMax);
+    if (tray_ && tip != trayTip_) {
+        tray_->SetTip(tip);
+    }
+    trayTip_ = tip;
 }
 
 void CKestrelroomDlg::ShowTrayBalloon(const QString& text, const QString& title, int timeoutMs,
@@ -40,11 +53,8 @@ CKestrelroomDlg::LRESULT CKestrelroomDlg::OnTrayNotify(int iconId, unsigned mous
     }
     switch (mouseMessage) {
         case kTrayMouseMove:
-            trayTip_ = QString::fromStdWString(
-                           services_.updateProgressText ? services_.updateProgressText() : L"")
-                           .left(kTrayTipMax);
+            RefreshTrayTip();
             if (tray_) {
-                tray_->SetTip(trayTip_);
                 tray_->ShowBalloon(QString(), QString(), 0);
             }
             break;
@@ -63,11 +73,12 @@ CKestrelroomDlg::LRESULT CKestrelroomDlg::OnTrayNotify(int iconId, unsigned mous
         case kTrayRightButtonUp: {
             std::vector<TrayMenuItem> items;
             const bool reminderOff = services_.updateReminderOff && services_.updateReminderOff();
-            items.push_back({kTrayCommandUpdate, QStringLiteral("提示更新"), !reminderOff});
+            items.push_back({kTrayCommandUpdate, QStringLiteral("提示更新"), true, !reminderOff});
             autostart_ = configure::AutoStart();
-            items.push_back({kTrayCommandAutoStart, QStringLiteral("开机自启动"), autostart_ == 1});
+            items.push_back(
+                {kTrayCommandAutoStart, QStringLiteral("开机自启动"), true, autostart_ == 1});
             if (services_.forcedUpdate && services_.forcedUpdate()) {
-                items.push_back({kTrayCommandExit, QStringLiteral("退出"), false});
+                items.push_back({kTrayCommandExit, QStringLiteral("退出"), false, false});
             }
             if (tray_) {
                 tray_->ShowMenu(items);

@@ -26,18 +26,10 @@ bool IsPageJobId(unsigned id) {
 
 }  // namespace
 
+// Key events never pass here: each window takes its own keys, no window
+// reacts to Escape, and the login window hears the keys typed into its boxes.
 bool CKestrelroomDlg::PreTranslateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     using namespace bd::app;
-    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
-        return true;
-    }
-    if (message == WM_KEYDOWN || message == WM_KEYUP) {
-        if (auto login = LoginFrame()) {
-            login->PostMessage(message, wParam, lParam);
-            return true;
-        }
-        return false;
-    }
     if (IsPageJobId(message)) {
         PageJob job;
         job.pageId = static_cast<int>(message);
@@ -103,6 +95,8 @@ CKestrelroomDlg::LRESULT CKestrelroomDlg::HandleMessage(UINT id, WPARAM wParam, 
         case WM_TIMER:
             if (wParam == kToolbarTopmostTimer) {
                 Post(WM_KEEP_TOOLBAR_TOPMOST);
+            } else if (wParam == kTrayTipTimer) {
+                RefreshTrayTip();
             }
             return 0;
         case WM_PAGE_JOB:

@@ -9,9 +9,9 @@
 #include "common/qr_code_image.h"
 #include "common/server_interface.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 #include "shell/dialog/main_dlg.h"
 
 namespace {
@@ -31,7 +31,7 @@ void CKestrelroomDlg::StartQRCodeListen(int flag) {
         qrWake_.notify_all();
         qrThread_.join();
     }
-    qrStop_ = false;
+    qrStop_.Reset();
     qrEnded_ = false;
     try {
         qrThread_ = std::thread([this, flag] { QRCodeThreadProc(flag); });
@@ -42,12 +42,15 @@ void CKestrelroomDlg::StartQRCodeListen(int flag) {
 }
 
 void CKestrelroomDlg::StopQRCodeListen() {
-    qrStop_.exchange(true);
+    qrStop_.Cancel();
     qrWake_.notify_all();
 }
 
 void CKestrelroomDlg::QRCodeThreadProc(int flag) {
-    DoRunGetQRCodeData(flag);
+    {
+        TransferCancelScope scope(qrStop_);
+        DoRunGetQRCodeData(flag);
+    }
     qrEnded_ = true;
 }
 
@@ -63,6 +66,9 @@ bool CKestrelroomDlg::DoRunGetQRCodeData(int flag) {
         return false;
     };
     if (!server.GetQRCodeContent(L"联屏客户端登陆确认", ClientIdText(), content, error)) {
+        if (qrStop_.Cancelled()) {
+            return false;  // stopped: the request was called off, nothing failed
+        }
         if (!error.empty()) {
             bd::sys::DebugPrintf("DoRunGetQRCodeData Error : %s \r\n", WideToUtf8(error).c_str());
         }
@@ -90,11 +96,11 @@ bool CKestrelroomDlg::WaitBetweenPolls() {
     std::unique_lock lock(qrWaitMutex_);
     for (int i = 0; i < 30; ++i) {
         if (qrWake_.wait_for(lock, std::chrono::milliseconds(100),
-                             [this] { return qrStop_.load(); })) {
+                             [this] { return qrStop_.Cancelled(); })) {
             return false;
         }
     }
-    return !qrStop_.load();
+    return !qrStop_.Cancelled();
 }
 
 bool CKestrelroomDlg::QRCodeStatusListen(QRCodeContentInfo content) {
@@ -103,23 +109,26 @@ bool CKestrelroomDlg::QRCodeStatusListen(QRCodeContentInfo content) {
     std::wstring headImagePath;
     const std::string clientId = ClientIdText();
     for (;;) {
-        if (qrStop_.load()) {
+        if (qrStop_.Cancelled()) {
             return true;
         }
         QRCodeStatusInfo status;
         std::wstring error;
-        if (qrStop_.load()) {
+        if (qrStop_.Cancelled()) {
             return true;
         }
         if (!server.GetQRCodeStatus(content.qrId, content.enc, clientId, status, error)) {
+            if (qrStop_.Cancelled()) {
+                return true;  // called off, not failed
+            }
             bd::sys::DebugPrintf("func:[QRCodeStatusListen],err:[%s],二维码状态监听,访问失败\r\n",
                                  WideToUtf8(error).c_str());
             std::unique_lock lock(qrWaitMutex_);
             qrWake_.wait_for(lock, std::chrono::milliseconds(50),
-                             [this] { return qrStop_.load(); });
+                             [this] { return qrStop_.Cancelled(); });
             continue;
         }
-        if (qrStop_.load()) {
+        if (qrStop_.Cancelled()) {
             return true;
         }
         if (status.state == 3 && headImagePath.empty()) {
@@ -133,11 +142,11 @@ bool CKestrelroomDlg::QRCodeStatusListen(QRCodeContentInfo content) {
                 const std::string path = folder + "/head.png";
                 if (server.DownloadFile(status.photoUrl, path) == 0) {
                     headImagePath = Utf8ToWide(path);
-                } else {
+                } else if (!qrStop_.Cancelled()) {
                     bd::sys::DebugPrintf("func:[QRCodeStatusListen],url:[%s],头像下载失败\r\n",
                                          status.photoUrl.c_str());
                 }
-                if (qrStop_.load()) {
+                if (qrStop_.Cancelled()) {
                     return true;
                 }
             }

@@ -3,9 +3,9 @@
 #include "common/app_messages.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 #include "shell/dialog/configure_ini.h"
 #include "shell/dialog/main_dlg.h"
 

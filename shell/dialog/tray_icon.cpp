@@ -1,12 +1,26 @@
 #include "shell/dialog/tray_icon.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <algorithm>
 
 #include "shell/dialog/main_dlg_ids.h"
+
+namespace {
+
+// Without a desktop notification service Qt draws the balloon itself.
+bool QtBalloonShown() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+        return window->isVisible() && window->inherits("QBalloonTip");
+    });
+}
+
+}  // namespace
 
 QtTrayIcon::QtTrayIcon() = default;
 
@@ -51,8 +65,15 @@ void QtTrayIcon::SetTip(const QString& tip) {
 }
 
 void QtTrayIcon::ShowBalloon(const QString& title, const QString& text, int timeoutMs) {
-    if (icon_ && !text.isEmpty()) {
+    if (!icon_) {
+        return;
+    }
+    if (!text.isEmpty()) {
         icon_->showMessage(title, text, QSystemTrayIcon::Information, timeoutMs);
+    } else if (QtBalloonShown()) {
+        // Qt's own balloon goes with an empty message. A desktop's
+        // notification cannot be taken back, and is sent no empty one.
+        icon_->showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 0);
     }
 }
 
@@ -60,8 +81,8 @@ void QtTrayIcon::ShowMenu(const std::vector<TrayMenuItem>& items) {
     menu_ = std::make_unique<QMenu>();
     for (const TrayMenuItem& item : items) {
         QAction* action = menu_->addAction(item.text);
-        action->setCheckable(item.checked);
-        action->setChecked(item.checked);
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checkable && item.checked);
         const int command = item.command;
         QObject::connect(action, &QAction::triggered, [this, command] {
             if (onCommand) {

@@ -18,6 +18,7 @@ inline constexpr unsigned kTrayRightButtonUp = 0x0205;
 struct TrayMenuItem {
     int command = 0;
     QString text;
+    bool checkable = false;  // shows a check box, marked when checked
     bool checked = false;
     bool operator==(const TrayMenuItem&) const = default;
 };

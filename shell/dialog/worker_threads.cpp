@@ -3,6 +3,7 @@
 #include <system_error>
 
 CWorkerThreads::~CWorkerThreads() {
+    CancelAll();
     JoinAll();
 }
 
@@ -11,8 +12,11 @@ bool CWorkerThreads::Start(std::function<void()> work) {
     auto worker = std::make_unique<Worker>();
     Worker* raw = worker.get();
     try {
-        worker->thread = std::thread([raw, work = std::move(work)] {
-            work();
+        worker->thread = std::thread([raw, cancel = &cancel_, work = std::move(work)] {
+            {
+                TransferCancelScope scope(*cancel);
+                work();
+            }
             raw->done = true;
         });
     } catch (const std::system_error&) {
@@ -21,6 +25,10 @@ bool CWorkerThreads::Start(std::function<void()> work) {
     std::lock_guard lock(mutex_);
     workers_.push_back(std::move(worker));
     return true;
+}
+
+void CWorkerThreads::CancelAll() {
+    cancel_.Cancel();
 }
 
 void CWorkerThreads::JoinAll() {

@@ -1,10 +1,9 @@
 #include "shell/hint_box/hint_box.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <memory>
 #include <mutex>
 
+#include "platform/app/ui_thread.h"
 #include "platform/skinui/window_impl_base.h"
 #include "platform/sys/debug_output.h"
 #include "shell/hint_box/error_hint_ui.h"
@@ -35,8 +34,7 @@ CHintBox::~CHintBox() = default;
 int CHintBox::Show(QWidget* owner, const QString& layout, const QString& text, int hintKind,
                    int sendHintMode, bool finishClassOnAgree, int answerMode) {
     // A box is a window: workers hand their message to the UI thread first.
-    if (QCoreApplication::instance() == nullptr ||
-        QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    if (!bd::app::OnUiThread()) {
         bd::sys::DebugOutput("CHintBox::Show() | not on the UI thread\r\n");
         return -1;
     }

@@ -1,16 +1,16 @@
 // The account sign-in: the edits (or the stored account) are checked, the
-// waiting view shows, and a thread of its own signs in. A refusal comes back
-// to the window as a task: the hint box, then the account view again.
+// waiting view shows, and a worker of the dialog signs in. A refusal comes
+// back to the window as a task: the hint box, then the account view again.
 #include <algorithm>
-#include <thread>
 
 #include "common/app_messages.h"
 #include "common/log_file.h"
 #include "common/server_interface.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "platform/skinui/edit.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
+#include "platform/sys/transfer_cancel.h"
 #include "shell/controls/page_record.h"
 #include "shell/login/login_task_mailbox.h"
 #include "shell/login/remembered_login.h"
@@ -34,6 +34,9 @@ struct AccountSignIn {
 bool UserLogin(const AccountSignIn& job) {
     CServerInterface& server = CServerInterface::GetInstance();
     if (server.LoginByAccount(job.account, job.password) == -1) {
+        if (TransferCalledOff()) {
+            return false;  // the dialog is ending: nobody to tell
+        }
         std::wstring error = AnsiToWide(server.GetErrorInfo());
         error.resize(std::min(error.size(), kMaxErrorText));
         CLogFile log;
@@ -84,7 +87,10 @@ void CUserLoginFrame::StartAccountLogin() {
     }
     accountView->SetVisible(false);
     waitView->SetVisible(true);
-    std::thread(LoginThreadProc, AccountSignIn{mailbox_, delegate_, account_, password_}).detach();
+    AccountSignIn job{mailbox_, delegate_, account_, password_};
+    if (delegate_ == nullptr || !delegate_->StartWorker([job] { LoginThreadProc(job); })) {
+        ShowAccountInput();
+    }
 }
 
 void CUserLoginFrame::OnAccountLoginFailed(const std::wstring& errorText) {

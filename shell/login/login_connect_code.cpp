@@ -1,15 +1,14 @@
 // The connect-code entry: four read-only boxes filled by the digit keys, the
-// submission and its sign-in thread, and the reset after a refusal.
-#include <thread>
-
+// submission and its sign-in worker, and the reset after a refusal.
 #include "common/app_messages.h"
 #include "common/process_objects.h"
 #include "common/server_interface.h"
 #include "common/string_utils.h"
-#include "common/text_convert.h"
 #include "platform/skinui/edit.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/private_profile.h"
+#include "platform/sys/text_convert.h"
+#include "platform/sys/transfer_cancel.h"
 #include "shell/controls/page_record.h"
 #include "shell/login/login_task_mailbox.h"
 #include "shell/login/user_login_frame.h"
@@ -25,16 +24,21 @@ struct ConnectCodeSignIn {
     std::string configurationPath;
 };
 
+constexpr const char* kUnusableAnswer = "数据解析失败";
+
+void ReportFailure(const ConnectCodeSignIn& job, const std::string& error) {
+    job.mailbox->Post(
+        [text = AnsiToWide(error)](CUserLoginFrame& window) { window.OnConnectCodeFailed(text); });
+}
+
 void InterceptCurUrl(const ConnectCodeSignIn& job) {
     CServerInterface& server = CServerInterface::GetInstance();
     if (server.LoginByConnectCode(job.code) == -1) {
-        std::string error = server.GetErrorInfo();
-        if (error.empty()) {
-            error = "数据解析失败";
+        if (TransferCalledOff()) {
+            return;  // the dialog is ending: nobody to tell
         }
-        job.mailbox->Post([text = AnsiToWide(error)](CUserLoginFrame& window) {
-            window.OnConnectCodeFailed(text);
-        });
+        const std::string error = server.GetErrorInfo();
+        ReportFailure(job, error.empty() ? kUnusableAnswer : error);
         return;
     }
     const int thirdScreen =
@@ -47,7 +51,13 @@ void InterceptCurUrl(const ConnectCodeSignIn& job) {
             context.thirdScreenMode = thirdScreen;
             return 2;
         }
-        return !course && !cls ? 1 : 0;
+        if (!course && !cls) {
+            return 1;
+        }
+        // Refused below: the next code starts from a clean course and class.
+        context.courseid.clear();
+        context.classid.clear();
+        return 0;
     });
     if (known == 2) {
         bd::sys::DebugOutput("InterceptCurUrl() | show main frame!\r\n");
@@ -60,8 +70,9 @@ void InterceptCurUrl(const ConnectCodeSignIn& job) {
             job.delegate->PostToMain(WM_SHOW_CONTENT, reinterpret_cast<WPARAM>(record), 0);
         }
     } else {
-        // With only one of them the window keeps waiting.
+        // Half a class cannot be opened: the teacher is told and types again.
         bd::sys::DebugOutput("InterceptCurUrl() | course or class missing\r\n");
+        ReportFailure(job, kUnusableAnswer);
     }
 }
 
@@ -143,9 +154,10 @@ void CUserLoginFrame::SubmitConnectCode() {
     if (numCodeWait_ != nullptr) {
         numCodeWait_->SetVisible(true);
     }
-    std::thread(ConnectCodeThreadProc,
-                ConnectCodeSignIn{mailbox_, delegate_, connectCode_, configurationPath_})
-        .detach();
+    ConnectCodeSignIn job{mailbox_, delegate_, connectCode_, configurationPath_};
+    if (delegate_ == nullptr || !delegate_->StartWorker([job] { ConnectCodeThreadProc(job); })) {
+        ResetCodeEntry();
+    }
 }
 
 void CUserLoginFrame::OnConnectCodeFailed(const std::wstring& errorText) {

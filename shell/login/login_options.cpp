@@ -3,12 +3,12 @@
 // the TAB handling of the account edits. The shipped layout declares none of
 // the option controls; a layout that does gets this behaviour.
 #include "common/process_objects.h"
-#include "common/text_convert.h"
 #include "platform/skinui/buttons.h"
 #include "platform/skinui/edit.h"
 #include "platform/skinui/list_owner.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/private_profile.h"
+#include "platform/sys/text_convert.h"
 #include "shell/login/user_login_frame.h"
 
 using namespace bd::skin;

@@ -3,7 +3,6 @@
 // sign-in.
 #include <QDir>
 #include <cstdio>
-#include <thread>
 
 #include "common/app_messages.h"
 #include "common/qr_code_image.h"
@@ -185,5 +184,8 @@ void CUserLoginFrame::OnQRStatus(const QRCodeStatusInfo& status) {
 }
 
 void CUserLoginFrame::StartQRLogin() {
-    std::thread(QRLoginThreadProc, QRCompletion{delegate_, loginResult_}).detach();
+    if (delegate_ != nullptr) {
+        QRCompletion job{delegate_, loginResult_};
+        delegate_->StartWorker([job] { QRLoginThreadProc(job); });
+    }
 }

@@ -7,9 +7,9 @@
 // remembered-login file, runs the QR worker and is told of every outcome
 // through CUserLoginFrameDelegate.
 //
-// The sign-ins run on threads of their own; they never touch the window, but
-// hand their outcome to it as a task through a mailbox and a posted message,
-// so a window that has gone meanwhile is never reached.
+// The sign-ins run on the dialog's workers (StartWorker); they never touch
+// the window, but hand their outcome to it as a task through a mailbox and a
+// posted message, so a window that has gone meanwhile is never reached.
 #pragma once
 
 #include <QString>

@@ -2,6 +2,7 @@
 // pointer to it and never owns it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/app/messages.h"
@@ -22,4 +23,11 @@ public:
     virtual void StartQRCodeListen(int flag) { (void)flag; }
     // The QR area is left or the window closes; must not wait for the worker.
     virtual void StopQRCodeListen() {}
+    // Runs a sign-in thread of the window on a worker that the dialog ends
+    // (its web request called off) and joins before it goes, so a late answer
+    // never reaches a dialog that has gone. False when none was started.
+    virtual bool StartWorker(std::function<void()> work) {
+        (void)work;
+        return false;
+    }
 };

@@ -3,16 +3,16 @@
 // list, the course page's functions and the browser client's reports.
 #include <QApplication>
 #include <QScreen>
-#include <QThread>
 #include <QUrl>
 
 #include "common/app_messages.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
+#include "platform/app/ui_thread.h"
 #include "platform/skinui/container.h"
 #include "platform/skinui/dpi.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/text_convert.h"
 #include "platform/web/browser.h"
 #include "shell/hint_box/hint_box.h"
 #include "shell/page_window/float_frame_wnd.h"
@@ -26,11 +26,6 @@ constexpr int kLoginPage = 2;
 // The part of a login page below its browser (not scaled).
 constexpr int kLoginPageBottom = 78;
 constexpr int kTitleBarHeight = 70;
-
-bool OnUiThread() {
-    return QCoreApplication::instance() != nullptr &&
-           QThread::currentThread() == QCoreApplication::instance()->thread();
-}
 
 QUrl ToUrl(const std::wstring& url) {
     return QUrl(QString::fromStdWString(url));
@@ -305,7 +300,7 @@ int CFloatFrameWnd::RunPageFunction(const wchar_t* code) {
         }
     };
     // The workers that call these never touch the window themselves.
-    if (OnUiThread()) {
+    if (bd::app::OnUiThread()) {
         showFirst();
     } else {
         QMetaObject::invokeMethod(this, showFirst, Qt::QueuedConnection);
@@ -353,7 +348,7 @@ void CFloatFrameWnd::OnBrowserFullScreen(int on) {
             setFocus();
         }
     };
-    if (OnUiThread()) {
+    if (bd::app::OnUiThread()) {
         focus();
     } else {
         QMetaObject::invokeMethod(this, focus, Qt::QueuedConnection);

@@ -95,12 +95,7 @@ bool CFloatFrameWnd::OnToolbarClick(const QString& name) {
     };
     if (name == u"CloseBtn") {
         QPointer<CFloatFrameWnd> self(this);
-        CHintBox box;
-        if (box.Show(nullptr, QStringLiteral("WarningUI.xml"), QStringLiteral("确定关闭？"), 2, 2,
-                     true, 0) == 4) {
-            return true;
-        }
-        if (!self) {
+        if (!AskToClose(nullptr) || !self) {
             return true;
         }
         bd::sys::DebugOutput("关闭程序，post close message...\r\n");

@@ -7,19 +7,19 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
-#include <QThread>
 #include <cstdlib>
 
 #include "common/app_messages.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
+#include "platform/app/ui_thread.h"
 #include "platform/skinui/buttons.h"
 #include "platform/skinui/control.h"
 #include "platform/skinui/dialog_builder.h"
 #include "platform/skinui/dpi.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/text_convert.h"
 #include "shell/controls/anim_layout.h"
 #include "shell/hint_box/hint_box.h"
 #include "shell/page_window/page_addresses.h"
@@ -55,11 +55,6 @@ constexpr int kCodeLoginPage = static_cast<int>(WM_OPEN_CODE_LOGIN);
 double ZoomForDpi(int dpi) {
     const int factor = dpi / kBaseDpi;
     return factor > 1 ? static_cast<double>(factor) : 0.0;
-}
-
-bool OnUiThread() {
-    return QCoreApplication::instance() != nullptr &&
-           QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 }  // namespace
@@ -224,7 +219,7 @@ void CFloatFrameWnd::DockRight(QWidget* window, int margin, int top) {
 }
 
 void CFloatFrameWnd::SetTitle(const std::wstring& text) {
-    if (!OnUiThread()) {
+    if (!bd::app::OnUiThread()) {
         QMetaObject::invokeMethod(
             this, [this, text] { SetTitle(text); }, Qt::QueuedConnection);
         return;
@@ -338,12 +333,15 @@ LRESULT CFloatFrameWnd::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lPar
     return WindowImplBase::HandleCustomMessage(msg, wParam, lParam, bHandled);
 }
 
+bool CFloatFrameWnd::AskToClose(QWidget* owner) {
+    CHintBox box;
+    return box.Show(owner, QStringLiteral("WarningUI.xml"), QStringLiteral("确定关闭？"), 2, 2,
+                    true, 0) != 4;
+}
+
 void CFloatFrameWnd::ConfirmAltF4() {
     QPointer<CFloatFrameWnd> self(this);
-    CHintBox box;
-    if (box.Show(this, QStringLiteral("WarningUI.xml"), QStringLiteral("确定关闭？"), 2, 2, true,
-                 0) == 4 ||
-        !self) {
+    if (!AskToClose(this) || !self) {
         return;
     }
     bd::sys::DebugOutput("Alt + F4 关闭程序，post close message...\r\n");
@@ -352,9 +350,7 @@ void CFloatFrameWnd::ConfirmAltF4() {
 
 void CFloatFrameWnd::ConfirmCoursePageClose() {
     QPointer<CFloatFrameWnd> self(this);
-    CHintBox box;
-    if (box.Show(nullptr, QStringLiteral("WarningUI.xml"), QStringLiteral("确定关闭？"), 2, 2, true,
-                 0) == 4) {
+    if (!AskToClose(nullptr)) {
         return;
     }
     // The lesson may have ended meanwhile (the box runs its own loop).

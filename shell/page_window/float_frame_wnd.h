@@ -138,6 +138,9 @@ private:
     // page's own close (hides the window).
     void ConfirmAltF4();
     void ConfirmCoursePageClose();
+    // The "确定关闭？" warning, whose agreement also ends the class; false when
+    // refused.
+    static bool AskToClose(QWidget* owner);
 
     // Pages.
     void OpenPageById();

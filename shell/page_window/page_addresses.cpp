@@ -2,8 +2,8 @@
 
 #include "common/app_messages.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
 #include "common/url_query.h"
+#include "platform/sys/text_convert.h"
 
 namespace {
 

@@ -42,6 +42,10 @@ public:
     virtual void SetMainWindowPoster(MessagePoster poster) = 0;
 };
 
+// The module's object; only the module (and tests that run the page windows
+// in their own process) link it.
+std::unique_ptr<IWebModule> NewWebModule();
+
 inline constexpr const char* kWebModuleFile = "libBrightdeskWeb.so";
 // The exported function: extern "C" IWebModule* BrightdeskWebModule(int version),
 // a new module object for the caller to delete, or null when the module does

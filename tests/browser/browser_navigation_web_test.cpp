@@ -1,16 +1,18 @@
 // Pages as a real Qt WebEngine reaches them: course pages behind redirects and
-// a script's location change, and frames inside the service's pages, which
-// have the extension where their own origin is the service's and report their
-// loads.
+// a script's location change, followed while the page before still loads, and
+// frames inside the service's pages, which have the extension where their own
+// origin is the service's and report their loads.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/app_messages.h"
 #include "common/process_objects.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 #include "tests/browser/browser_web_fixture.h"
 #include "tests/support/debug_capture.h"
 
@@ -22,12 +24,38 @@ using bdtest::WaitUntil;
 using classroom::Answer;
 using classroom::ReceivedRequest;
 
-Answer Html(const std::string& body) {
-    Answer answer = Answer::Status(
-        200, "<!DOCTYPE html><html><head><meta charset=\"utf-8\">" + body + "</body></html>");
+// A whole page, sent as it is.
+Answer Page(const std::string& html) {
+    Answer answer = Answer::Status(200, html);
     answer.contentType = "text/html; charset=utf-8";
     return answer;
 }
+
+// A page from the rest of its head on.
+Answer Html(const std::string& body) {
+    return Page("<!DOCTYPE html><html><head><meta charset=\"utf-8\">" + body + "</body></html>");
+}
+
+// Whether the page has an element of this id, once it has one.
+bool WaitForElement(bd::web::Browser* browser, const QString& id) {
+    auto found = std::make_shared<bool>(false);
+    return WaitUntil([&] {
+        browser->page()->runJavaScript(QStringLiteral("!!document.getElementById('%1')").arg(id),
+                                       [found](const QVariant& v) { *found = v.toBool(); });
+        return *found;
+    });
+}
+
+void Click(bd::web::Browser* browser, const QString& id) {
+    browser->ExecuteJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(id));
+}
+
+// What still loads when the teacher follows a link of the page.
+enum class Held {
+    Nothing,
+    Answer,   // the page's own answer stops short of its end
+    Picture,  // a picture of the page never finishes
+};
 
 class NavigationWebTest : public BrowserWebTest {
 protected:
@@ -54,6 +82,46 @@ protected:
         return "http://localhost:" + std::to_string(service.port()) + path;
     }
 
+    // The stand-in's own page at a target, as it answers it.
+    std::string ServicePage(const std::string& target) const {
+        httplib::Client http(service.BaseUrl());
+        const auto answer = http.Get(target.c_str());
+        return answer && answer->status == 200 ? answer->body : std::string();
+    }
+
+    // `html` as the next answer of `path`, held before `end` as `held` says.
+    void QueueHeld(const std::string& path, const std::string& html, const std::string& end,
+                   Held held) {
+        Answer answer = Page(html);
+        if (held == Held::Answer) {
+            answer.stallAfter = html.find(end);
+        } else if (held == Held::Picture) {
+            // A new address each time: the page's cache may keep one it saw before.
+            answer.body.insert(html.find(end), "<img src=\"/held-picture?n=" +
+                                                   std::to_string(++heldPictures_) + "\">");
+            // A sound start, so that the page waits for the rest rather than giving it up.
+            std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+            png.resize(4096);
+            Answer picture = Answer::Status(200, png);
+            picture.contentType = "image/png";
+            picture.stallAfter = 16;
+            service.Queue("/held-picture", picture);
+        }
+        service.Queue(path, answer);
+    }
+
+    // The start page of course 11 moves on to its activity list, whose load
+    // shows the content.
+    void ExpectTheCourseShown(bd::web::Browser* browser) {
+        ASSERT_TRUE(WaitUntil([&] { return Count(WM_SHOW_CONTENT) == 1; }));
+        const CourseContextRecord c = CourseContext.Copy();
+        EXPECT_EQ(c.courseid, L"11");
+        EXPECT_EQ(c.classid, L"22");
+        EXPECT_EQ(c.ctid, L"33");
+        EXPECT_EQ(c.version, L"5");
+        EXPECT_EQ(browser->page()->url().path(), QStringLiteral("/classroomActive/teachList"));
+    }
+
     std::vector<std::string> PageCalls() const {
         std::vector<std::string> calls;
         for (const auto& request : service.Requests("/page-call")) {
@@ -62,6 +130,9 @@ protected:
         std::sort(calls.begin(), calls.end());
         return calls;
     }
+
+private:
+    int heldPictures_ = 0;
 };
 
 TEST_F(NavigationWebTest, TheCourseBeginPageIsKnownByTheAddressItCommittedTo) {
@@ -103,14 +174,7 @@ TEST_F(NavigationWebTest, ACourseStartPageBehindRedirectsFillsTheContextAndShows
         mainMessages.clear();
         auto client = Client(1, &delegate, Url(entry));
         bd::web::Browser* browser = Open(client, Url(entry));
-        // The start page moves on to the activity list, which shows the content.
-        ASSERT_TRUE(WaitUntil([&] { return Count(WM_SHOW_CONTENT) == 1; }));
-        const CourseContextRecord c = CourseContext.Copy();
-        EXPECT_EQ(c.courseid, L"11");
-        EXPECT_EQ(c.classid, L"22");
-        EXPECT_EQ(c.ctid, L"33");
-        EXPECT_EQ(c.version, L"5");
-        EXPECT_EQ(browser->page()->url().path(), QStringLiteral("/classroomActive/teachList"));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheCourseShown(browser));
         delete browser;
     }
 }
@@ -193,6 +257,97 @@ TEST_F(NavigationWebTest, FramesStartAndEndLoadsAsTheMainFrameDoes) {
                        " document.body.appendChild(f);"));
     ASSERT_TRUE(WaitUntil([] { return CourseContext.Copy().ctid == L"33"; }));
     EXPECT_EQ(CourseContext.Copy().courseid, L"11");
+}
+
+TEST_F(NavigationWebTest, ACourseChosenWhileTheListStillLoadsIsPickedUpOnce) {
+    const std::string listTarget = "/course/getTeachCourse?from=2";
+    const std::string listPage = ServicePage(listTarget);
+    const size_t link = listPage.find("/classroom/teaIndex?");
+    ASSERT_NE(link, std::string::npos);
+    const std::string ownLink = listPage.substr(link, listPage.find('"', link) - link);
+
+    struct Case {
+        const char* name;
+        Held held;
+        std::string courseLink;
+        bool listElsewhere;  // the list on another site than the course
+    };
+    const Case cases[] = {
+        {"the list loaded", Held::Nothing, ownLink, false},
+        {"the list's answer still coming", Held::Answer, ownLink, false},
+        {"a picture of the list still loading", Held::Picture, ownLink, false},
+        {"still loading, the course's link sent on twice", Held::Picture, "/go?to=course-via",
+         false},
+        {"still loading, the list on another site", Held::Picture, Url(ownLink), true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CourseContext.Replace({});
+        mainMessages.clear();
+        std::string page = listPage;
+        page.replace(link, ownLink.size(), row.courseLink);
+        QueueHeld("/course/getTeachCourse", page, "</ul>", row.held);
+        const std::string list = row.listElsewhere ? Foreign(listTarget) : Url(listTarget);
+        bdtest::RecordingClientDelegate pageWindow;
+        auto client = Client(1, &pageWindow, list);
+        bd::web::Browser* browser = Open(client, list);
+
+        ASSERT_TRUE(WaitForElement(browser, QStringLiteral("course")));
+        if (row.held == Held::Nothing) {
+            ASSERT_TRUE(WaitUntil([&] { return !browser->page()->isLoading(); }));
+        } else {
+            ASSERT_TRUE(browser->page()->isLoading());
+        }
+        Click(browser, QStringLiteral("course"));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheCourseShown(browser));
+        ASSERT_TRUE(WaitUntil([&] { return !browser->page()->isLoading(); }));
+        Settle(100);
+        EXPECT_EQ(Count(WM_SHOW_CONTENT), 1);
+        EXPECT_TRUE(pageWindow.notifies.empty());
+        delete browser;
+    }
+}
+
+TEST_F(NavigationWebTest, TheCourseBeginPageFollowedWhileThePageBeforeStillLoadsIsReportedOnce) {
+    const std::string activities = "/classroomActive/teachList?courseId=11&classId=22&ctid=33";
+    const std::string activityPage = ServicePage(activities);
+    const std::string begin = Url("/course/begin?courseId=11&classId=22");
+    for (Held held : {Held::Answer, Held::Picture}) {
+        SCOPED_TRACE(held == Held::Answer ? "the answer still coming" : "a picture still loading");
+        CourseContext.Replace({});
+        QueueHeld("/classroomActive/teachList", activityPage, "</body>", held);
+        bdtest::RecordingClientDelegate pageWindow;
+        auto client = Client(0, &pageWindow, Url(activities));
+        bd::web::Browser* browser = Open(client, Url(activities));
+
+        ASSERT_TRUE(WaitForElement(browser, QStringLiteral("begin-class")));
+        ASSERT_TRUE(browser->page()->isLoading());
+        Click(browser, QStringLiteral("begin-class"));
+        ASSERT_TRUE(WaitUntil([&] { return !pageWindow.notifies.empty(); }));
+        EXPECT_EQ(WideToUtf8(CourseContext.Copy().courseBeginUrl), begin);
+        ASSERT_TRUE(WaitTitle(browser, QStringLiteral("课程")));
+        ASSERT_TRUE(WaitUntil([&] { return !browser->page()->isLoading(); }));
+        Settle(100);
+        EXPECT_EQ(pageWindow.notifies, std::vector<int>{static_cast<int>(WM_LOAD_COOKIES)});
+        delete browser;
+    }
+}
+
+TEST_F(NavigationWebTest, TheBrowsersOwnErrorPageStartsAtTheAddressThatFailed) {
+    // Bare error statuses: the browser shows a page of its own.
+    service.Queue("/classroom/teaIndex", Answer::Status(404));
+    service.Queue("/course/begin", Answer::Status(500));
+    const std::string start = Url("/classroom/teaIndex?courseId=11&classId=22&ctid=33");
+    auto client = Client(1, &delegate, start);
+    bd::web::Browser* browser = Open(client, start);
+    ASSERT_TRUE(WaitUntil([] { return CourseContext.Copy().ctid == L"33"; }));
+    EXPECT_EQ(CourseContext.Copy().courseid, L"11");
+
+    const std::string begin = Url("/course/begin?courseId=77&classId=88");
+    browser->LoadUrl(QUrl(QString::fromStdString(begin)));
+    ASSERT_TRUE(WaitUntil([&] { return !delegate.notifies.empty(); }));
+    EXPECT_EQ(delegate.notifies, std::vector<int>{static_cast<int>(WM_LOAD_COOKIES)});
+    EXPECT_EQ(WideToUtf8(CourseContext.Copy().courseBeginUrl), begin);
 }
 
 }  // namespace

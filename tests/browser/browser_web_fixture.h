@@ -18,7 +18,7 @@
 #include "browser/main_window.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 #include "platform/web/browser.h"
 #include "tests/browser/recording_delegates.h"
 #include "tests/common/local_service_settings.h"

@@ -23,7 +23,7 @@
 #include "common/app_messages.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 #include "platform/web/cookie_mirror.h"
 #include "tests/browser/browser_web_fixture.h"
 #include "tests/browser/recording_delegates.h"
@@ -156,12 +156,16 @@ TEST_F(BrowserWebTest, ChoosingACourseFillsTheContextAndShowsContentOnce) {
     bd::web::Browser* browser = Open(client, list);
     ASSERT_TRUE(WaitTitle(browser, QStringLiteral("选择课程")));
     ASSERT_TRUE(WaitUntil([&] { return delegate.titles.back() == L"选择课程"; }));
+    // The ordinary way: the list has loaded when the course is chosen (the
+    // whole way then is one load of its own; a course chosen earlier is in the
+    // navigation tests).
+    ASSERT_TRUE(WaitUntil([&] { return !browser->page()->isLoading(); }));
 
     QSignalSpy loads(browser->page(), &QWebEnginePage::loadFinished);
     browser->ExecuteJavaScript(QStringLiteral("document.getElementById('course').click()"));
     ASSERT_TRUE(WaitUntil([&] { return Count(WM_SHOW_CONTENT) == 1; }));
     ASSERT_TRUE(WaitUntil([&] {
-        return browser->page()->url().path() == "/classroomActive/teachList" && loads.size() >= 2;
+        return browser->page()->url().path() == "/classroomActive/teachList" && loads.size() >= 1;
     }));
     Settle(50);
     EXPECT_EQ(Count(WM_SHOW_CONTENT), 1);
@@ -278,7 +282,7 @@ TEST_F(BrowserWebTest, AScriptFromAWorkerRunsThePageFunction) {
     worker.join();
     ASSERT_TRUE(WaitUntil([&] { return !service.Requests("/page-call").empty(); }));
     EXPECT_EQ(service.Requests("/page-call")[0].Param("fn"), "prepareAddVote");
-    EXPECT_TRUE(WaitTitle(browser, QStringLiteral("prepareAddVote")));
+    EXPECT_TRUE(WaitTitle(browser, QStringLiteral("投票"))) << "the page shows its vote";
 
     // Once the main browser is gone nothing runs and nothing breaks.
     delete browser;

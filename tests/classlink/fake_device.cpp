@@ -162,6 +162,7 @@ void FakeDevice::Run() {
             Connection& connection = connections_[i];
             if (n > 0) {
                 connection.bytes.append(buffer.data(), static_cast<std::size_t>(n));
+                connection.lastByteAt = std::chrono::steady_clock::now();
                 if (options_.resetAfter > 0 && connection.bytes.size() >= options_.resetAfter) {
                     ResetSocket(fds_[i]);
                     fds_[i] = -1;

@@ -27,6 +27,7 @@ public:
 
     struct Connection {
         std::string bytes;
+        std::chrono::steady_clock::time_point lastByteAt{};  // when the latest bytes came
         bool eof = false;    // the peer closed its end
         bool reset = false;  // this side reset the connection
     };

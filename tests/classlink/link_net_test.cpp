@@ -291,19 +291,38 @@ TEST_F(LinkNetTest, StalledDeviceEndsThePassAtTheLimitAndTheOthersGetTheirFrame)
     EXPECT_EQ(Hex(stalled.device.Bytes().substr(stalled.filler)), Hex(kStallingFrame));
 }
 
+// A pass to the stalled device ends at its limit and leaves its worker
+// sending; then the link goes.
+void LeaveAWorkerSending(const StalledDevice& stalled) {
+    CTeacherCmdLink link(Options(100ms));
+    link.AddClient(stalled.fd, {1, L"", L""});
+    link.SetShareText(kStallingText);
+    EXPECT_EQ(link.TeacherSendCMDInfo({stalled.fd}, 4), 0);
+}
+
 TEST_F(LinkNetTest, LinkCanGoWhileAWorkerIsStillSending) {
     StalledDevice stalled;
     ASSERT_GT(stalled.filler, 0u);
-    auto link = std::make_unique<CTeacherCmdLink>(Options(100ms));
-    link->AddClient(stalled.fd, {1, L"", L""});
-    link->SetShareText(kStallingText);
-    EXPECT_EQ(link->TeacherSendCMDInfo({stalled.fd}, 4), 0);
-    link.reset();
+    LeaveAWorkerSending(stalled);
     stalled.device.StartReading();
     ASSERT_TRUE(CTeacherCmdLink::WaitForAllWorkers(kWait));
     ASSERT_TRUE(stalled.device.WaitForBytes(stalled.filler + kStallingFrame.size(), kWait));
     EXPECT_EQ(Hex(stalled.device.Bytes().substr(stalled.filler)), Hex(kStallingFrame));
     EXPECT_EQ(Count(debug_.text(), "sendata json success!"), 1u);
+}
+
+TEST_F(LinkNetTest, TheEndOfTheProgramsUseCutsAWorkerStillSendingAndJoinsIt) {
+    StalledDevice stalled;
+    ASSERT_GT(stalled.filler, 0u);
+    LeaveAWorkerSending(stalled);
+    // Returns once the worker has been joined: none is left running.
+    CTeacherCmdLink::EndAllWorkers();
+    EXPECT_TRUE(CTeacherCmdLink::WaitForAllWorkers(0ms));
+    // The device sees the connection end with the frame cut short.
+    stalled.device.StartReading();
+    ASSERT_TRUE(stalled.device.WaitForAllClosed(kWait));
+    EXPECT_LT(stalled.device.Bytes().size(), stalled.filler + kStallingFrame.size());
+    EXPECT_EQ(Count(debug_.text(), "sendata json success!"), 0u);
 }
 
 TEST_F(LinkNetTest, TwoFramesToOneDeviceArriveWhole) {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "classlink/teacher_cmd_link.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
 

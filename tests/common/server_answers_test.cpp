@@ -4,7 +4,7 @@
 
 #include "common/process_objects.h"
 #include "common/server_interface.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 namespace {
 

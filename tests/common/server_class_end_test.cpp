@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "common/process_objects.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 #include "tests/common/web_service_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 
 #include "common/process_objects.h"
 #include "common/string_utils.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 #include "tests/common/web_service_fixture.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/test_ca.h"

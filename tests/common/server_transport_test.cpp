@@ -1,13 +1,20 @@
 // The client's two request primitives against the local classroom service:
 // status handling, header and cookie capture, what goes on the wire, time
-// limits, refused connections, TLS trust and the protocol limits.
+// limits, requests called off by their thread's flag, refused connections,
+// TLS trust and the protocol limits.
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include "common/process_objects.h"
+#include "platform/sys/transfer_cancel.h"
 #include "tests/common/web_service_fixture.h"
+#include "tests/support/silent_peer.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/tls_service.h"
 
@@ -63,6 +70,17 @@ TEST_F(TransportTest, RedirectsAreFollowedWhereTheProfileSaysSo) {
     service.Queue("/t", Answer::Redirect("/final"));
     EXPECT_EQ(client().HttpRequest(Url("/t"), 31, body, status), 9);
     EXPECT_EQ(status, 302);
+}
+
+TEST_F(TransportTest, ARedirectWithoutEndIsFollowedTenTimesThenFails) {
+    service.Handle("/loop", [](const auto&) { return Answer::Redirect("/loop"); });
+    std::string body;
+    int status = 0;
+    EXPECT_EQ(client().HttpRequest(Url("/loop"), 6, body, status), 9);
+    EXPECT_EQ(service.Requests("/loop").size(), 11u);
+    service.ClearRequests();
+    EXPECT_FALSE(client().CurlGetRequest(Url("/loop"), body, {}, {}, nullptr, false));
+    EXPECT_EQ(service.Requests("/loop").size(), 11u);
 }
 
 TEST_F(TransportTest, EmptyAnswerIsASuccessWithAnEmptyBody) {
@@ -177,6 +195,72 @@ TEST_F(TransportTest, AStalledServerRunsIntoTheTimeLimit) {
     EXPECT_EQ(client().HttpRequest(Url("/t"), 6, body, status), 9);
     EXPECT_EQ(status, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+struct CalledOffCase {
+    const char* name;
+    // True when the request succeeded.
+    std::function<bool(CServerInterface&, const std::string& url)> request;
+};
+
+TEST_F(TransportTest, AWorkersFlagCallsOffItsRequestLongBeforeTheTimeLimit) {
+    bdtest::TempDir folder;
+    const CalledOffCase cases[] = {
+        {"by profile",
+         [](CServerInterface& c, const std::string& url) {
+             std::string body;
+             int status = 0;
+             return c.HttpRequest(url, 34, body, status) == 0;
+         }},
+        {"with headers and cookies",
+         [](CServerInterface& c, const std::string& url) {
+             std::string body;
+             ResponseHeaders headers;
+             return c.CurlGetRequest(url, body, {}, {}, &headers, true);
+         }},
+        {"download",
+         [&folder](CServerInterface& c, const std::string& url) {
+             return c.DownloadFile(url, folder.str() + "head.png") == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bdtest::SilentPeer peer;
+        TransferCancel cancel;
+        std::promise<std::pair<bool, bool>> outcome;  // succeeded, called off
+        std::future<std::pair<bool, bool>> ended = outcome.get_future();
+        std::thread worker([&] {
+            TransferCancelScope scope(cancel);
+            const bool succeeded = c.request(client(), peer.BaseUrl() + "/wait");
+            outcome.set_value({succeeded, TransferCalledOff()});
+        });
+        EXPECT_TRUE(peer.WaitForRequest("/wait", std::chrono::seconds(10)));
+        cancel.Cancel();
+        // The request's own limit is 20 s.
+        EXPECT_EQ(ended.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        worker.join();
+        EXPECT_EQ(ended.get(), std::make_pair(false, true));
+        EXPECT_TRUE(peer.WaitForClosed("/wait", std::chrono::seconds(10)));
+    }
+}
+
+TEST_F(TransportTest, ARequestOnACalledOffThreadEndsWithoutAnAnswer) {
+    bdtest::SilentPeer peer;
+    TransferCancel cancel;
+    cancel.Cancel();
+    std::promise<bool> outcome;
+    std::future<bool> ended = outcome.get_future();
+    std::thread worker([&] {
+        TransferCancelScope scope(cancel);
+        std::string body;
+        outcome.set_value(
+            client().CurlGetRequest(peer.BaseUrl() + "/late", body, {}, {}, nullptr, false));
+    });
+    EXPECT_EQ(ended.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    worker.join();
+    EXPECT_FALSE(ended.get());
+    // Once the scope has gone the thread's requests are its own again.
+    EXPECT_FALSE(TransferCalledOff());
 }
 
 TEST_F(TransportTest, ARefusedConnectionFails) {

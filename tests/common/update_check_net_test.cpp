@@ -15,6 +15,7 @@
 #include "tests/common/scripted_update_ui.h"
 #include "tests/common/web_service_fixture.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/hostile_answers.h"
 #include "tests/support/temp_dir.h"
 #include "tools/classroom-service/apps_endpoints.h"
 
@@ -115,6 +116,32 @@ TEST_F(UpdateCheckNet, AFailedQueryAsksNothingAndTouchesNoSettings) {
         bdtest::DebugCapture debug;
         EXPECT_EQ(check->CheckUpdate(kOwner), 0) << failure.body;
         EXPECT_NE(debug.text().find("init error!\r\n"), std::string::npos) << failure.body;
+    }
+    EXPECT_TRUE(ui->boxes().empty());
+    EXPECT_FALSE(fs::exists(check->settingsPath()));
+}
+
+TEST_F(UpdateCheckNet, NestedOrHugeAnswersAreNoCheckAndStayShortInTheDebugOutput) {
+    const std::string newer = R"({"result":1,"msg":{"apkInfo":{"version":"9.9.9.9"}}})";
+    service.Queue(classroom::kApkInfoPath, classroom::Answer::Json(newer));
+    ApkInfo taken;
+    ASSERT_EQ(check->QueryApkInfo(taken), 1) << "the answer itself offers a version";
+
+    for (const auto& hostile :
+         {classroom::Answer::Json(bdtest::DeeplyNested()), bdtest::Padded(newer)}) {
+        SCOPED_TRACE(hostile.padTo ? "huge" : "nested");
+        service.Queue(classroom::kApkInfoPath, hostile);
+        const size_t sentBefore = service.BytesSent(classroom::kApkInfoPath);
+        bdtest::DebugCapture debug;
+        EXPECT_EQ(check->CheckUpdate(kOwner), 0);
+        if (hostile.padTo) {
+            EXPECT_NE(debug.text().find("ParseApkInfo() | answer not read: over"),
+                      std::string::npos);
+        }
+        EXPECT_NE(debug.text().find("init error!\r\n"), std::string::npos);
+        EXPECT_LT(debug.text().size(), bdtest::kMostDebugOutput);
+        EXPECT_LT(service.BytesSent(classroom::kApkInfoPath) - sentBefore,
+                  bdtest::kMostSentBeforeTheStop);
     }
     EXPECT_TRUE(ui->boxes().empty());
     EXPECT_FALSE(fs::exists(check->settingsPath()));

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "common/text_convert.h"
 #include "platform/sys/private_profile.h"
+#include "platform/sys/text_convert.h"
 #include "tests/common/scripted_update_ui.h"
 #include "tests/support/temp_dir.h"
 

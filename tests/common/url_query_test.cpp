@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 namespace {
 

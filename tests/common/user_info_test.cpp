@@ -60,6 +60,30 @@ TEST(ParseUserInfoJson, DeepNestingDoesNotExhaustTheStack) {
     EXPECT_EQ(ParseUserInfoJson(open, name, password, fid), 1);
 }
 
+TEST(MaskLaunchArgument, ThePasswordNeverShows) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    struct MaskCase {
+        std::string argument;
+        std::string shown;
+    } cases[] = {
+        {R"({"userName":"t01","psw":"secret","fid":"1"})",
+         R"({"userName":"t01","psw":"***","fid":"1"})"},
+        {R"({"psw":{"a":["secret",{"b":"secret"}]},"fid":1})", R"({"psw":"***","fid":1})"},
+        {R"({"psw":["s"],"psw":"secret","x":[{"psw":1}]})",
+         R"({"psw":"***","psw":"***","x":[{"psw":1}]})"},
+        {R"({"psw":12345678})", R"({"psw":"***"})"},
+        {R"({"psw":)" + deep + R"(,"fid":"1"})", R"({"psw":"***","fid":"1"})"},
+        {R"({"x":)" + deep + "}", R"({"x":)" + deep + "}"},
+        {R"(["secret"])", "<10 bytes, not a JSON object>"},
+        {R"({"psw":"secret")", "<15 bytes, not a JSON object>"},
+        {"", "<0 bytes, not a JSON object>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument.substr(0, 60));
+        EXPECT_EQ(MaskLaunchArgument(c.argument), c.shown);
+    }
+}
+
 TEST(WipeLaunchArgument, LeavesNoByteOfThePassword) {
     char argument[] = R"({"userName":"t01","psw":"secret","fid":"1"})";
     std::wstring name, password, fid;

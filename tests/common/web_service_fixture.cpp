@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "common/curl_policy.h"
 #include "common/process_objects.h"
+#include "platform/sys/curl_policy.h"
 #include "platform/sys/program_folder.h"
 #include "tests/support/temp_dir.h"
 

@@ -112,8 +112,10 @@ PrivateXServer::PrivateXServer() {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);  // Xvfb writes its number there
     // Its notes on the displays it found taken are no test output.
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"Xvfb", "-displayfd", "3",         "-screen", "0",        "1280x800x24",
-                          "-dpi", "96",         "-nolisten", "tcp",     "-noreset", nullptr};
+    // It ends by itself with its last client, so that a suite that crashes
+    // leaves no server behind.
+    const char* argv[] = {"Xvfb", "-displayfd", "3",         "-screen", "0",          "1280x800x24",
+                          "-dpi", "96",         "-nolisten", "tcp",     "-terminate", nullptr};
     const int error =
         posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -229,6 +231,15 @@ bool XPeer::IsShown(XWindowId window) const {
 }
 
 XWindowId XPeer::WaitForDialog(const std::string& title, std::chrono::milliseconds timeout) {
+    return WaitForTopLevel(timeout, [&](XWindowId w) { return IsDialog(w) && Title(w) == title; });
+}
+
+XWindowId XPeer::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+    return WaitForTopLevel(timeout, [&](XWindowId w) { return Title(w) == title; });
+}
+
+template <typename Wanted>
+XWindowId XPeer::WaitForTopLevel(std::chrono::milliseconds timeout, Wanted wanted) {
     XWindowId found = 0;
     if (display_ == nullptr) {
         return 0;
@@ -244,7 +255,7 @@ XWindowId XPeer::WaitForDialog(const std::string& title, std::chrono::millisecon
         }
         for (unsigned i = 0; i < count && found == 0; ++i) {
             const XWindowId w = children[i];
-            if (IsShown(w) && IsDialog(w) && Title(w) == title) {
+            if (IsShown(w) && wanted(w)) {
                 found = w;
             }
         }
@@ -275,10 +286,66 @@ void XPeer::PressKey(XWindowId window, unsigned long keysym) {
         return;
     }
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    FakeKey(keysym);
+    XSync(display_, False);
+}
+
+void XPeer::FakeKey(unsigned long keysym) {
     const KeyCode code = XKeysymToKeycode(display_, keysym);
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
+}
+
+void XPeer::Type(XWindowId window, const std::string& text) {
+    if (display_ == nullptr) {
+        return;
+    }
+    // The focus once: each change would be a focus out and in for the window.
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    for (const char c : text) {
+        const char name[2] = {c, 0};
+        FakeKey(c == '\n' ? kKeyReturn : XStringToKeysym(name));
+    }
     XSync(display_, False);
+}
+
+void XPeer::KeyDown(unsigned long keysym) {
+    if (display_ != nullptr) {
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), True, CurrentTime);
+        XSync(display_, False);
+    }
+}
+
+void XPeer::KeyUp(unsigned long keysym) {
+    if (display_ != nullptr) {
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), False, CurrentTime);
+        XSync(display_, False);
+    }
+}
+
+void XPeer::SetAutoRepeat(bool on) {
+    if (display_ != nullptr) {
+        XKeyboardControl control{};
+        control.auto_repeat_mode = on ? AutoRepeatModeOn : AutoRepeatModeOff;
+        XChangeKeyboardControl(display_, KBAutoRepeatMode, &control);
+        XSync(display_, False);
+    }
+}
+
+bool XPeer::AskToClose(XWindowId window) {
+    if (display_ == nullptr) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display_, window, False, NoEventMask, &event) != 0;
+    XSync(display_, False);
+    return sent;
 }
 
 bool XPeer::WaitUntilGone(XWindowId window, std::chrono::milliseconds timeout) {
@@ -334,24 +401,24 @@ void XPeer::MoveTo(QPoint at) {
     }
 }
 
-void XPeer::Press() {
+void XPeer::Press(int button) {
     if (display_ != nullptr) {
-        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display_, static_cast<unsigned>(button), True, CurrentTime);
         XSync(display_, False);
     }
 }
 
-void XPeer::Release() {
+void XPeer::Release(int button) {
     if (display_ != nullptr) {
-        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XTestFakeButtonEvent(display_, static_cast<unsigned>(button), False, CurrentTime);
         XSync(display_, False);
     }
 }
 
-void XPeer::Click(QPoint at) {
+void XPeer::Click(QPoint at, int button) {
     MoveTo(at);
-    Press();
-    Release();
+    Press(button);
+    Release(button);
 }
 
 void XPeer::Drag(QPoint from, QPoint to) {

@@ -19,7 +19,8 @@ struct _XDisplay;
 
 namespace bdtest {
 
-// Xvfb on a free display (-displayfd): 1280x800, 24 bits, 96 DPI, no TCP.
+// Xvfb on a free display (-displayfd): 1280x800, 24 bits, 96 DPI, no TCP;
+// it ends when its last client has gone.
 class PrivateXServer {
 public:
     PrivateXServer();
@@ -76,8 +77,24 @@ public:
     // Whether the window comes to show `text`, on one line and drawn as this
     // desktop draws a label's text.
     bool WaitForText(XWindowId window, const QString& text, std::chrono::milliseconds timeout);
+    // A mapped top-level window titled `title`, of any kind; 0 when none
+    // comes within `timeout`.
+    XWindowId WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
     // Gives the window the keyboard focus and types one key (an X keysym).
+    // A release and a press of one key in the same instant read as the key
+    // held down (X11's auto-repeat): wait for its release before the next.
     void PressKey(XWindowId window, unsigned long keysym);
+    // Types letters and digits, '\n' for Return, into the window (one key
+    // twice in a row reads as the key held, as with PressKey).
+    void Type(XWindowId window, const std::string& text);
+    // The window manager's close of a window (WM_DELETE_WINDOW), as Alt+F4
+    // or a title bar's close button asks it.
+    bool AskToClose(XWindowId window);
+    // One key down or up, for the window that has the keyboard focus.
+    void KeyDown(unsigned long keysym);
+    void KeyUp(unsigned long keysym);
+    // The server's auto-repeat of held keys.
+    void SetAutoRepeat(bool on);
     // True once the window is gone or hidden.
     bool WaitUntilGone(XWindowId window, std::chrono::milliseconds timeout);
     // The next box titled `title`: checks that it shows `text`, answers it
@@ -90,10 +107,11 @@ public:
     QImage Screen(const QRect& area);
     QRgb Pixel(QPoint at);
     // Real pointer input, as from a mouse; each returns once the server has it.
+    // Buttons: 1 left, 3 right.
     void MoveTo(QPoint at);
-    void Press();
-    void Release();
-    void Click(QPoint at);
+    void Press(int button = 1);
+    void Release(int button = 1);
+    void Click(QPoint at, int button = 1);
     // Press at `from`, move there in steps, release at `to`.
     void Drag(QPoint from, QPoint to);
     // Where a window is on the screen, as the server has it.
@@ -109,6 +127,11 @@ private:
     std::string Title(XWindowId window) const;
     bool IsDialog(XWindowId window) const;
     bool IsShown(XWindowId window) const;
+    // One key down and up, to whichever window has the keyboard.
+    void FakeKey(unsigned long keysym);
+    // The first shown top-level window that `wanted` accepts.
+    template <typename Wanted>
+    XWindowId WaitForTopLevel(std::chrono::milliseconds timeout, Wanted wanted);
 
     _XDisplay* display_ = nullptr;
 };

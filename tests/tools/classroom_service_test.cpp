@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <optional>
+
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/tls_service.h"
 
@@ -72,6 +75,60 @@ TEST_F(ClassroomServiceTest, ServesRangesOfADownload) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 206);
     EXPECT_EQ(result->body, "456789");
+}
+
+TEST_F(ClassroomServiceTest, StreamsAFileWithRangesAndScriptedCuts) {
+    bdtest::TempDir dir;
+    std::string content(300000, '\0');  // more than one read of the file
+    for (size_t i = 0; i < content.size(); ++i) {
+        content[i] = static_cast<char>(i * 7 + i / 251);
+    }
+    const std::string path = dir.Write("package.run", content).string();
+    struct Case {
+        const char* range;
+        std::optional<size_t> cutAfter;
+        int status;  // -1: the connection drops
+        std::string body;
+        const char* contentRange;
+    } cases[] = {
+        {"", {}, 200, content, ""},
+        {"bytes=262000-", {}, 206, content.substr(262000), "bytes 262000-299999/300000"},
+        {"bytes=10-19", {}, 206, content.substr(10, 10), "bytes 10-19/300000"},
+        {"bytes=-100", {}, 206, content.substr(299900), "bytes 299900-299999/300000"},
+        {"bytes=300000-", {}, 416, "", "bytes */300000"},
+        {"", 1000, -1, content.substr(0, 1000), ""},
+        {"bytes=500-", 1000, -1, content.substr(500, 500), "bytes 500-299999/300000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        Answer answer = Answer::File(path);
+        answer.cutAfter = c.cutAfter;
+        service.Queue("/file", answer);
+        httplib::Headers headers;
+        if (*c.range != '\0') {
+            headers.emplace("Range", c.range);
+        }
+        std::string received;
+        int status = 0;
+        std::string contentRange;
+        auto result = Client().Get(
+            "/file", headers,
+            [&](const httplib::Response& response) {
+                status = response.status;
+                contentRange = response.get_header_value("Content-Range");
+                return true;
+            },
+            [&](const char* data, size_t n) {
+                received.append(data, n);
+                return true;
+            });
+        EXPECT_EQ(result ? status : -1, c.status);
+        EXPECT_EQ(received.size(), c.body.size());
+        EXPECT_TRUE(received == c.body);
+        EXPECT_EQ(contentRange, c.contentRange);
+    }
+    service.Queue("/file", Answer::File(dir.str() + "missing.run"));
+    EXPECT_EQ(Client().Get("/file")->status, 404);
 }
 
 TEST_F(ClassroomServiceTest, StopEndsAStalledAnswerAtOnce) {

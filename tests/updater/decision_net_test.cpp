@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/sys/text_convert.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/tls_service.h"
 #include "tests/updater/updater_fixture.h"
 #include "tools/classroom-service/apps_endpoints.h"
 #include "updater/update_check.h"
-#include "updater/utf16.h"
 
 namespace {
 

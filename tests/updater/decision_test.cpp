@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
+#include "platform/sys/text_convert.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/updater/updater_fixture.h"
 #include "updater/apk_info.h"
 #include "updater/update_check.h"
-#include "updater/utf16.h"
 #include "updater/version_compare.h"
 
 namespace {
@@ -252,17 +252,6 @@ TEST(UpdateCheck, ClearingTheFolderSparesFoldersAndFollowsNoLink) {
     EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "Update/link"));
     EXPECT_EQ(dir.Read("Update/sub/inner.txt"), "inner");
     EXPECT_EQ(outside.Read("keep.txt"), "outside");
-}
-
-TEST(Utf16, ConvertsBothWaysAndReplacesWhatIsBroken) {
-    EXPECT_EQ(Utf8ToUtf16("课堂 \xF0\x9F\x98\x80"), u"课堂 \U0001F600");
-    EXPECT_EQ(Utf16ToUtf8(u"课堂 \U0001F600"), "课堂 \xF0\x9F\x98\x80");
-    EXPECT_EQ(Utf8ToUtf16("a\xFF"
-                          "b\xC0\x80"
-                          "c\xED\xA0\x80"),
-              u"a\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFD\uFFFD");
-    EXPECT_EQ(Utf8ToUtf16("\xE8\xAF"), u"\uFFFD\uFFFD") << "cut sequence";
-    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800') + u"x"), "\xEF\xBF\xBDx");
 }
 
 }  // namespace

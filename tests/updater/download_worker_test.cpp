@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/sys/text_convert.h"
 #include "tests/support/test_ca.h"
 #include "tests/support/tls_service.h"
 #include "tests/updater/updater_fixture.h"
@@ -14,7 +15,6 @@
 #include "updater/download_worker.h"
 #include "updater/ini_file.h"
 #include "updater/update_check.h"
-#include "updater/utf16.h"
 
 namespace {
 

@@ -5,13 +5,12 @@
 #include <clocale>
 #include <filesystem>
 
+#include "platform/sys/text_convert.h"
 #include "tests/support/temp_dir.h"
-#include "updater/utf16.h"
 
 namespace {
 
 using bd::updater::CIniFile;
-using bd::updater::Utf8ToUtf16;
 
 std::u16string U(const char* utf8) {
     return Utf8ToUtf16(utf8);
@@ -132,6 +131,28 @@ TEST(IniFile, StopsAtAnUnprintableLineAndKeepsWhatCameBefore) {
     EXPECT_EQ(doc.FindSection(u"Later"), doc.sections().end());
 }
 
+TEST(IniFile, KeepsNoKeyOrValueThatASavedLineCouldNotHold) {
+    bdtest::TempDir dir;
+    // From a file the fuzzer wrote: " \r1=e" once became the key "\r1", whose
+    // saved line stopped the next reading and lost every key after it.
+    dir.Write("file.ini", "[UpdateInfo]\n \r1=e\nFlag=1\nVersion=2.1.7.1\n");
+    CIniFile doc(dir.str() + "file.ini");
+    ASSERT_TRUE(doc.Load());
+    EXPECT_EQ(doc.FindSection(u"UpdateInfo")->second.keys.size(), 2u);
+    // A server's version with line ends would add lines of its own.
+    EXPECT_FALSE(doc.SetValue(u"UpdateInfo", u"Version", u"9.9.9.9\r\n[UpdateInfo]\r\nFlag=0"));
+    EXPECT_FALSE(doc.SetValue(u"UpdateInfo", u"k=v", u"1"));
+    EXPECT_FALSE(doc.SetValue(u"UpdateInfo", u"\t\x01k", u"1"));
+    EXPECT_TRUE(doc.SetValue(u"UpdateInfo", u"Type", u"a\rb"));
+    EXPECT_EQ(SavedBytes(dir, doc),
+              "[UpdateInfo]\r\nFlag=1\r\nType=a\rb\r\nVersion=2.1.7.1\r\n\r\n");
+    CIniFile again(dir.str() + "file.ini");
+    EXPECT_TRUE(again.Load());
+    EXPECT_TRUE(again.loadedWhole());
+    EXPECT_EQ(again.GetString(u"UpdateInfo", u"Version", u""), u"2.1.7.1");
+    EXPECT_EQ(again.GetString(u"UpdateInfo", u"Type", u""), u"a\rb");
+}
+
 TEST(IniFile, ReadsLinuxFilesWhateverTheLocale) {
     std::setlocale(LC_ALL, "C");
     bdtest::TempDir dir;
@@ -188,7 +209,7 @@ TEST(IniFile, IntegersAsTheRuntimeReadsThem) {
                  {u"g", -2147483647 - 1},
                  {u"missing", -1}};
     for (const auto& c : cases) {
-        EXPECT_EQ(doc.GetInt(u"S", c.key), c.value) << bd::updater::Utf16ToUtf8(c.key);
+        EXPECT_EQ(doc.GetInt(u"S", c.key), c.value) << Utf16ToUtf8(c.key);
     }
     EXPECT_EQ(doc.GetInt(u"none", u"a"), -1);
 }

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "platform/sys/text_convert.h"
 #include "updater/download_worker.h"
-#include "updater/utf16.h"
 
 namespace {
 

@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/sys/text_convert.h"
 #include "tests/support/child_program.h"
+#include "tests/support/hostile_answers.h"
 #include "tests/support/x_desktop.h"
 #include "tests/updater/updater_fixture.h"
 #include "tools/classroom-service/apps_endpoints.h"
 #include "updater/ask.h"
 #include "updater/ini_file.h"
-#include "updater/utf16.h"
 
 namespace {
 
@@ -31,23 +32,23 @@ protected:
         world.WriteServiceIni("StallTimeoutMs=2000\r\n");
     }
 
-    std::unique_ptr<bdtest::ChildProgram> StartUpdater() {
+    std::unique_ptr<bdtest::ChildProgram> StartUpdater(std::vector<std::string> args = {}) {
         return std::make_unique<bdtest::ChildProgram>(
-            bdtest::UpdaterProgram(), std::vector<std::string>{},
+            bdtest::UpdaterProgram(), args,
             std::vector<std::string>{"BRIGHTDESK_HOME=" + world.appDir(),
                                      "DISPLAY=" + bdtest::TestDisplay(), "QT_QPA_PLATFORM=xcb"});
     }
 
     // Answers the updater's next box, which must say `text`, with `key`.
     std::string Answer(const char16_t* text, unsigned long key) {
-        return peer.AnswerBox(bd::updater::Utf16ToUtf8(bd::updater::kCaption),
+        return peer.AnswerBox(Utf16ToUtf8(bd::updater::kCaption),
                               QString::fromStdU16String(text), key, kWindowWait);
     }
 
     std::string FileIni(const char16_t* key) const {
         bd::updater::CIniFile doc(world.updateFolder() + "file.ini");
         doc.Load();
-        return bd::updater::Utf16ToUtf8(doc.GetString(u"UpdateInfo", key, u"<none>"));
+        return Utf16ToUtf8(doc.GetString(u"UpdateInfo", key, u"<none>"));
     }
 
     bdtest::UpdaterWorld world;
@@ -95,6 +96,15 @@ TEST_F(Desktop, AnInstallerThatCannotStartIsToldAndKept) {
     EXPECT_EQ(FileIni(u"Version"), "2.1.7");
     EXPECT_EQ(FileIni(u"Type"), "0");
     EXPECT_FALSE(std::filesystem::exists(world.marker()));
+}
+
+TEST_F(Desktop, AnAskedCheckAgainstADeeplyNestedAnswerTellsItFailed) {
+    world.Publish(world.MakePackage(4096, &world.key), "2.1.7");
+    world.service.Queue(classroom::kApkInfoPath, classroom::Answer::Json(bdtest::DeeplyNested()));
+    auto updater = StartUpdater({"UPDATE"});
+    ASSERT_EQ(Answer(bd::updater::kCheckFailed, bdtest::kKeyReturn), "");
+    EXPECT_EQ(updater->Wait(kWindowWait), std::optional<int>(0));
+    EXPECT_TRUE(world.service.Requests(classroom::kPackagePath).empty());
 }
 
 }  // namespace

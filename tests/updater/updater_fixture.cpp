@@ -18,10 +18,10 @@ extern "C" {
 }
 
 #include "platform/sys/package_signature.h"
+#include "platform/sys/text_convert.h"
 #include "tools/classroom-service/apps_endpoints.h"
 #include "updater/download_worker.h"
 #include "updater/update_check.h"
-#include "updater/utf16.h"
 
 namespace bdtest {
 namespace {

@@ -4,8 +4,7 @@
 #include <rapidjson/writer.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "tools/classroom-service/classroom_service.h"
 
@@ -91,15 +90,13 @@ Answer Package(const ClassroomService& service, const ReceivedRequest& request) 
     if (folder.empty() || !IsPlainName(name)) {
         return Answer::Status(404, "no such package");
     }
-    std::ifstream in(folder + "/" + name, std::ios::binary);
-    if (!in) {
+    const std::string path = folder + "/" + name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
         return Answer::Status(404, "no such package");
     }
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    Answer answer = Answer::Status(200, bytes.str());
-    answer.contentType = "application/octet-stream";
-    return answer;
+    // Streamed from the file, so that the first byte goes out at once.
+    return Answer::File(path);
 }
 
 }  // namespace

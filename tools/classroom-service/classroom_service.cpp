@@ -3,9 +3,12 @@
 #include <httplib.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <string_view>
 
+#include "tools/classroom-service/body_source.h"
 #include "tools/classroom-service/endpoints.h"
 
 namespace classroom {
@@ -40,6 +43,13 @@ Answer Answer::Status(int status, std::string body) {
     answer.status = status;
     answer.body = std::move(body);
     answer.contentType = "text/plain";
+    return answer;
+}
+
+Answer Answer::File(std::string path, std::string contentType) {
+    Answer answer;
+    answer.file = std::move(path);
+    answer.contentType = std::move(contentType);
     return answer;
 }
 
@@ -107,30 +117,27 @@ bool ClassroomService::Start() {
                                                  sink.done();
                                                  return true;
                                              });
-        } else if (answer.stallAfter) {
-            auto body = std::make_shared<std::string>(std::move(answer.body));
-            size_t stall = std::min(*answer.stallAfter, body->size());
-            res.set_content_provider(
-                body->size(), answer.contentType,
-                [this, body, stall](size_t offset, size_t, httplib::DataSink& sink) {
-                    if (offset < stall) {
-                        sink.write(body->data() + offset, stall - offset);
-                        return true;
-                    }
-                    Wait(std::chrono::minutes(5));  // ends at Stop
-                    return false;
-                });
-        } else if (answer.cutAfter) {
-            auto body = std::make_shared<std::string>(std::move(answer.body));
-            size_t cut = std::min(*answer.cutAfter, body->size());
-            res.set_content_provider(body->size(), answer.contentType,
-                                     [body, cut](size_t offset, size_t, httplib::DataSink& sink) {
-                                         if (offset < cut) {
-                                             sink.write(body->data() + offset, cut - offset);
-                                             return true;
+        } else if (answer.padTo) {
+            auto head = std::make_shared<std::string>(std::move(answer.body));
+            const size_t total = std::max(*answer.padTo, head->size());
+            res.set_content_provider(total, answer.contentType,
+                                     [this, head, path = req.path](size_t offset, size_t length,
+                                                                   httplib::DataSink& sink) {
+                                         static const std::string kBlanks(64 * 1024, ' ');
+                                         const std::string_view piece =
+                                             offset < head->size()
+                                                 ? std::string_view(*head).substr(offset, length)
+                                                 : std::string_view(kBlanks).substr(
+                                                       0, std::min(length, kBlanks.size()));
+                                         if (!sink.write(piece.data(), piece.size())) {
+                                             return false;
                                          }
-                                         return false;  // drops the connection mid-body
+                                         std::lock_guard lock(mutex_);
+                                         sent_[path] += piece.size();
+                                         return true;
                                      });
+        } else if (!answer.file.empty() || answer.stallAfter || answer.cutAfter) {
+            StreamBody(req, res, std::move(answer));
         } else {
             res.set_content(answer.body, answer.contentType);
         }
@@ -180,6 +187,59 @@ void ClassroomService::Stop() {
     server_.reset();
 }
 
+namespace {
+
+// Whether any of the requested ranges has bytes in a body of `size` bytes.
+bool Satisfiable(const httplib::Ranges& ranges, size_t size) {
+    for (const auto& [first, last] : ranges) {
+        if (first < 0 ? last > 0 && size > 0
+                      : static_cast<size_t>(first) < size && (last < 0 || last >= first)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void ClassroomService::StreamBody(const httplib::Request& req, httplib::Response& res,
+                                  Answer answer) {
+    std::shared_ptr<BodySource> source = answer.file.empty()
+                                             ? BodySource::Memory(std::move(answer.body))
+                                             : BodySource::File(answer.file);
+    if (!source) {
+        res.status = 404;
+        res.set_content("no such file", "text/plain");
+        return;
+    }
+    const size_t size = source->size();
+    if (answer.status == 200 && !req.ranges.empty() && !Satisfiable(req.ranges, size)) {
+        res.status = 416;
+        res.set_header("Content-Range", "bytes */" + std::to_string(size));
+        res.set_content("", "text/plain");
+        return;
+    }
+    if (size == 0) {
+        res.set_content("", answer.contentType);
+        return;
+    }
+    // Where the body stops short when the answer is scripted to stall or to be cut.
+    const bool stall = answer.stallAfter.has_value();
+    const size_t end = std::min(size, stall ? *answer.stallAfter : answer.cutAfter.value_or(size));
+    res.set_content_provider(
+        size, answer.contentType,
+        [this, source, end, stall](size_t offset, size_t length, httplib::DataSink& sink) {
+            if (offset >= end) {
+                if (stall) {
+                    Wait(std::chrono::minutes(5));  // ends at Stop
+                }
+                return false;  // drops the connection mid-body
+            }
+            const std::string_view piece = source->Read(offset, std::min(length, end - offset));
+            return !piece.empty() && sink.write(piece.data(), piece.size());
+        });
+}
+
 void ClassroomService::Wait(std::chrono::milliseconds delay) {
     if (delay.count() <= 0) {
         return;
@@ -189,6 +249,14 @@ void ClassroomService::Wait(std::chrono::milliseconds delay) {
 }
 
 Answer ClassroomService::Dispatch(const ReceivedRequest& request) {
+    std::function<void(const ReceivedRequest&)> observer;
+    {
+        std::lock_guard lock(mutex_);
+        observer = observer_;
+    }
+    if (observer) {
+        observer(request);
+    }
     EndpointHandler handler;
     {
         std::lock_guard lock(mutex_);
@@ -223,6 +291,11 @@ bool ClassroomService::Mount(const std::string& prefix, const std::string& folde
     return true;
 }
 
+void ClassroomService::SetRequestObserver(std::function<void(const ReceivedRequest&)> observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
+}
+
 void ClassroomService::Queue(const std::string& path, Answer answer) {
     std::lock_guard lock(mutex_);
     queued_[path].push_back(std::move(answer));
@@ -240,6 +313,12 @@ std::vector<ReceivedRequest> ClassroomService::Requests(const std::string& path)
         }
     }
     return matching;
+}
+
+size_t ClassroomService::BytesSent(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = sent_.find(path);
+    return it == sent_.end() ? 0 : it->second;
 }
 
 void ClassroomService::ClearRequests() {

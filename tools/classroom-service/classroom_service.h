@@ -19,7 +19,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace classroom {
 
@@ -59,10 +61,13 @@ struct Answer {
     std::optional<size_t> cutAfter;      // announce the whole body, close after this many bytes
     std::optional<size_t> stallAfter;    // send this many bytes, then hold until the service stops
     bool chunked = false;                // no Content-Length, and a Range is ignored (200)
+    std::optional<size_t> padTo;         // the body, then blanks up to this size, made as sent
+    std::string file;  // the body is this file, read as it goes out (in place of `body`)
 
     static Answer Json(std::string body, int status = 200);
     static Answer Status(int status, std::string body = {});
     static Answer Redirect(const std::string& location, int status = 302);
+    static Answer File(std::string path, std::string contentType = "application/octet-stream");
 };
 
 class ClassroomService;
@@ -104,6 +109,11 @@ public:
     // Requests received so far, of one path or of all ("").
     std::vector<ReceivedRequest> Requests(const std::string& path = {}) const;
     void ClearRequests();
+    // Body bytes of padded answers of a path that the peer took in so far.
+    size_t BytesSent(const std::string& path) const;
+    // Called with every request as it arrives, before it is answered (on the
+    // service's threads).
+    void SetRequestObserver(std::function<void(const ReceivedRequest&)> observer);
     // Waits until `count` requests of a path have arrived; false on time-out.
     bool WaitForRequests(const std::string& path, size_t count,
                          std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
@@ -115,6 +125,9 @@ public:
 
 private:
     Answer Dispatch(const ReceivedRequest& request);
+    // A body from memory or a file through a content provider: with Range,
+    // and with the stall or cut the answer is scripted with.
+    void StreamBody(const httplib::Request& req, httplib::Response& res, Answer answer);
     void Wait(std::chrono::milliseconds delay);
 
     ServiceOptions options_;
@@ -125,9 +138,11 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     bool stopping_ = false;
+    std::function<void(const ReceivedRequest&)> observer_;
     std::map<std::string, EndpointHandler> handlers_;
     std::map<std::string, std::deque<Answer>> queued_;
     std::vector<ReceivedRequest> requests_;
+    std::map<std::string, size_t> sent_;
     std::map<std::string, std::string> store_;
     std::vector<std::pair<std::string, std::string>> mounts_;
 };

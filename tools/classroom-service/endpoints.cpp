@@ -5,6 +5,7 @@
 #include "tools/classroom-service/classroom_service.h"
 #include "tools/classroom-service/crash_endpoints.h"
 #include "tools/classroom-service/download_endpoints.h"
+#include "tools/classroom-service/lesson_pages.h"
 #include "tools/classroom-service/page_endpoints.h"
 #include "tools/classroom-service/signin_endpoints.h"
 
@@ -15,6 +16,7 @@ void RegisterDefaultEndpoints(ClassroomService& service) {
     RegisterSignInEndpoints(service);
     RegisterClassEndEndpoints(service);
     RegisterDownloadEndpoints(service);
+    RegisterLessonPages(service);
     RegisterPageEndpoints(service);
     RegisterAppsEndpoints(service);
     RegisterCrashEndpoints(service);

@@ -1,4 +1,5 @@
-// The local classroom service as a program, for the demo and manual runs.
+// The local classroom service as a program, for the demo and manual runs. It
+// prints its address on stdout and each request it receives on stderr.
 // Usage: classroom-service [--host H] [--port N] [--cert FILE --key FILE]
 //                          [--pages FOLDER] [--set key=value]...
 #include <unistd.h>
@@ -58,6 +59,11 @@ int main(int argc, char** argv) {
         }
     }
     classroom::ClassroomService service(options);
+    // What the client asks, as it asks it: sign-ins, page calls, the class end.
+    service.SetRequestObserver([](const classroom::ReceivedRequest& request) {
+        std::fprintf(stderr, "classroom-service | %s %s\n", request.method.c_str(),
+                     request.target.c_str());
+    });
     for (auto& [key, value] : settings) {
         service.Set(key, value);
     }

@@ -1,134 +1,17 @@
 #include "tools/classroom-service/page_endpoints.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "tools/classroom-service/classroom_service.h"
+#include "tools/classroom-service/html_answer.h"
 
 namespace classroom {
 
-namespace {
-
-Answer Html(std::string body) {
-    Answer answer;
-    answer.body = std::move(body);
-    answer.contentType = "text/html; charset=utf-8";
-    return answer;
-}
-
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-// Text inside a single-quoted script string.
-std::string ScriptString(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\'' || c == '\\' || c == '<' || c == '\n' || c == '\r') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// The query of a request as it was sent.
-std::string RawQuery(const ReceivedRequest& request) {
-    size_t question = request.target.find('?');
-    return question == std::string::npos ? std::string() : request.target.substr(question + 1);
-}
-
-constexpr const char* kCoursePage = R"HTML(<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>课程</title>
-<script>
-function record(name) {
-  document.title = name;
-  fetch('/page-call?fn=' + name);
-}
-function openMore() { record('openMore'); }
-function prepareAddAnswer() { record('prepareAddAnswer'); }
-function show_pptBox() { record('show_pptBox'); }
-function addPickActivity() { record('addPickActivity'); }
-function addSignActivityGesture() { record('addSignActivityGesture'); }
-function prepareAddDiscuss() { record('prepareAddDiscuss'); }
-function prepareAddVote() { record('prepareAddVote'); }
-</script></head>
-<body><h1>课程</h1></body></html>
-)HTML";
-
-}  // namespace
-
 void RegisterPageEndpoints(ClassroomService& service) {
-    service.Handle("/course/getTeachCourse", [](const ReceivedRequest&) {
-        return Html(R"HTML(<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>选择课程</title></head><body>
-<a id="course" href="/classroom/teaIndex?courseId=11&classId=22&ctid=33&planId=4&version=5&tstype=1">课程一</a>
-</body></html>
-)HTML");
-    });
-    // A course's start page moves on to the activity list at once.
-    service.Handle("/classroom/teaIndex", [](const ReceivedRequest& request) {
-        return Html(
-            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>课堂</title>"
-            "<script>location.replace('/classroomActive/teachList?" +
-            ScriptString(RawQuery(request)) + "');</script></head><body></body></html>");
-    });
-    service.Handle("/classroomActive/teachList", [](const ReceivedRequest&) {
-        return Html(R"HTML(<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>课堂</title>
-<script>
-function openCloudFile() { window.open('/cloud/padCloudDetial?objectid=9&fileupdate=1'); }
-function openPopup(url) { window.open(url); }
-</script></head><body><h1>课堂活动</h1></body></html>
-)HTML");
-    });
-    service.Handle("/cloud/padCloudDetial", [](const ReceivedRequest&) {
-        return Html(
-            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>云盘</title>"
-            "</head><body>cloud file</body></html>");
-    });
-    // The course-begin page: the course page, announcing its course in cookies.
-    service.Handle("/course/begin", [&service](const ReceivedRequest& request) {
-        Answer answer = Html(kCoursePage);
-        std::string course = request.Param("courseId");
-        std::string klass = request.Param("classId");
-        if (course.empty()) {
-            course = service.Get("page.courseId", "11");
-        }
-        if (klass.empty()) {
-            klass = service.Get("page.classId", "22");
-        }
-        answer.headers.emplace_back("Set-Cookie", "courseId=" + course + "; Path=/");
-        answer.headers.emplace_back("Set-Cookie", "classId=" + klass + "; Path=/; HttpOnly");
-        return answer;
-    });
-    // Pages of the page windows: each shows the query it was asked with.
+    // Other pages of the page windows: each shows the query it was asked with.
     const std::pair<const char*, const char*> queryPages[] = {
         {"/mycourse/teachercourse", "我的课程"},
-        {"/active/prepareAddScore", "评分页"},
         {"/cloudscanlogin", "扫码页"},
         {"/", "投屏码页"},
     };
@@ -136,14 +19,13 @@ function openPopup(url) { window.open(url); }
         const std::string shown = title;
         service.Handle(path, [shown](const ReceivedRequest& request) {
             return Html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + shown +
-                        "</title></head><body><pre id=q>" + Escape(RawQuery(request)) +
+                        "</title></head><body><pre id=q>" + HtmlText(RawQuery(request)) +
                         "</pre></body></html>");
         });
     }
-    service.Handle("/page-call", [](const ReceivedRequest&) { return Answer::Status(200, "ok"); });
     service.Handle("/echo-cookies", [](const ReceivedRequest& request) {
         return Html("<!DOCTYPE html><html><head><title>cookies</title></head><body><pre id=c>" +
-                    Escape(request.Header("Cookie")) + "</pre></body></html>");
+                    HtmlText(request.Header("Cookie")) + "</pre></body></html>");
     });
     service.Handle("/download/lesson.pdf", [](const ReceivedRequest&) {
         Answer answer = Answer::Status(200, "%PDF-1.4\n% stand-in lesson\n");

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 #include "tests/platform/crash/crash_run.h"
 #include "tests/support/temp_dir.h"
 

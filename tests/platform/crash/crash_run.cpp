@@ -17,11 +17,11 @@ extern char** environ;
 
 namespace bdtest {
 
-ChildEnd RunCrashChild(const std::string& home, const std::string& mode,
-                       const std::string& extraEnv) {
+ChildEnd RunCrashProgram(const std::string& relativePath, const std::string& home,
+                         const std::string& argument, const std::string& extraEnv) {
     // A restarted program is our grandchild; as subreaper we wait for it too.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    const std::string program = std::string(std::getenv("BD_BINARY_DIR")) + "/tests/crash_child";
+    const std::string program = std::string(std::getenv("BD_BINARY_DIR")) + "/" + relativePath;
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         if (std::string(*e).starts_with("BRIGHTDESK_HOME=") ||
@@ -44,8 +44,8 @@ ChildEnd RunCrashChild(const std::string& home, const std::string& mode,
         envp.push_back(e.data());
     }
     envp.push_back(nullptr);
-    std::string modeArg = mode;
-    char* argv[] = {const_cast<char*>(program.c_str()), modeArg.data(), nullptr};
+    std::string arg = argument;
+    char* argv[] = {const_cast<char*>(program.c_str()), arg.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
         throw std::runtime_error("cannot start " + program);
@@ -61,6 +61,11 @@ ChildEnd RunCrashChild(const std::string& home, const std::string& mode,
     while (waitpid(-1, &status, 0) > 0 || errno == EINTR) {
     }
     return end;
+}
+
+ChildEnd RunCrashChild(const std::string& home, const std::string& mode,
+                       const std::string& extraEnv) {
+    return RunCrashProgram("tests/crash_child", home, mode, extraEnv);
 }
 
 std::vector<std::string> ReportFolders(const std::string& home) {

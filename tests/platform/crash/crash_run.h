@@ -13,7 +13,13 @@ struct ChildEnd {
     int exitCode = -1;
 };
 
-// `extraEnv` ("NAME=value", may be empty) is added to the child's environment.
+// Runs the program at `relativePath` below the build folder with one argument and
+// `home` as its program folder. `extraEnv` ("NAME=value", may be empty) is
+// added to its environment.
+ChildEnd RunCrashProgram(const std::string& relativePath, const std::string& home,
+                         const std::string& argument, const std::string& extraEnv = {});
+
+// The crash child of these tests, crashing as `mode` says.
 ChildEnd RunCrashChild(const std::string& home, const std::string& mode,
                        const std::string& extraEnv = {});
 

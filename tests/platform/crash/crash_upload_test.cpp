@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "common/curl_policy.h"
-#include "common/text_convert.h"
 #include "platform/crash/crash_reporter.h"
+#include "platform/sys/curl_policy.h"
+#include "platform/sys/text_convert.h"
 #include "tests/platform/crash/crash_run.h"
 #include "tests/support/temp_dir.h"
 #include "tools/classroom-service/classroom_service.h"

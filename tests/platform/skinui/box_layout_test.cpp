@@ -1,11 +1,14 @@
 // The box layout arithmetic: a table of containers laid out at several DPIs.
 #include <gtest/gtest.h>
 
+#include "platform/skinui/attribute_values.h"
 #include "platform/skinui/box_layout.h"
 #include "platform/skinui/dpi.h"
 
 namespace bd::skin {
 namespace {
+
+constexpr int kMax = kMaxLayoutNumber;
 
 BoxItem Fixed(int w, int h) {
     BoxItem item;
@@ -183,6 +186,21 @@ TEST(BoxLayout, MeasuredWidthStandsForAFixedOneInARow) {
     auto rects = LayoutBox(QRect(0, 0, 200, 20), spec, {measured, Free()});
     EXPECT_EQ(rects[0], QRect(0, 0, 37, 20));
     EXPECT_EQ(rects[1], QRect(37, 0, 163, 20));
+}
+
+TEST(BoxLayout, TheWidestLayoutNumbersNeverOverflow) {
+    // Thousands of the widest children a layout can give, at 10 times 96 DPI:
+    // positions go on growing and end held far out, never wrapped around.
+    BoxSpec spec{BoxKind::Horizontal, QMargins(kMax, kMax, kMax, kMax), kMax, 960};
+    std::vector<BoxItem> items(5000, Padded(Fixed(kMax, kMax), QMargins(kMax, 0, kMax, 0)));
+    items.push_back(Free());
+    const auto rects = LayoutBox(QRect(0, 0, 1000, 1000), spec, items);
+    for (size_t i = 1; i < rects.size(); ++i) {
+        ASSERT_GE(rects[i].left(), rects[i - 1].left()) << i;
+    }
+    EXPECT_EQ(rects.back().width(), 0) << "no room is left for the free one";
+    EXPECT_EQ(Scale(INT_MAX, 192), INT_MAX);
+    EXPECT_EQ(Scale(INT_MIN, 960), INT_MIN);
 }
 
 TEST(Dpi, ScaleTruncatesAndStepsRoundToTheNearestFolder) {

@@ -37,6 +37,12 @@ TEST(AttributeValues, NumbersListsAndFlags) {
     EXPECT_EQ(ParseInt(QStringLiteral(" 42")), 42);
     EXPECT_EQ(ParseInt(QStringLiteral("-7px")), -7);
     EXPECT_EQ(ParseInt(QStringLiteral("x")), 0);
+    EXPECT_EQ(ParseInt(QStringLiteral("100000")), 100000);
+    EXPECT_EQ(ParseInt(QStringLiteral("100001")), kMaxLayoutNumber);
+    EXPECT_EQ(ParseInt(QStringLiteral("-2147483648")), -kMaxLayoutNumber);
+    // From a layout the fuzzer wrote: the number once overflowed the layout.
+    EXPECT_EQ(ParseMargins(QStringLiteral("10,10111111111111111111111111111,10,10")),
+              QMargins(10, kMaxLayoutNumber, 10, 10));
     EXPECT_EQ(ParseMargins(QStringLiteral("1,2,3,4")), QMargins(1, 2, 3, 4));
     EXPECT_EQ(ParseMargins(QStringLiteral("5,6")), QMargins(5, 6, 0, 0));
     EXPECT_EQ(ParseRectLTRB(QStringLiteral("206,0,338,42")), QRect(206, 0, 132, 42));

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -43,8 +44,11 @@ protected:
     // Waits until the running program listens for the close request.
     bool WaitForListener() const {
         const std::string socket = bd::sys::CloseSocketPath(kMainWindowTitle);
+        return WaitFor([&] { return bd::sys::SocketHasListener(socket); });
+    }
+    static bool WaitFor(const std::function<bool()>& condition) {
         for (int i = 0; i < 600; ++i) {
-            if (bd::sys::SocketHasListener(socket)) {
+            if (condition()) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -73,9 +77,12 @@ TEST_F(ProgramTest, OneInstanceRunsAndTheCloseRequestEndsIt) {
     ChildProgram second(ProgramPath(), {}, env_);
     EXPECT_EQ(second.Wait(std::chrono::seconds(30)), std::optional<int>(0));
     EXPECT_EQ(first.Wait(std::chrono::milliseconds(0)), std::nullopt);
-    // The start applied [Settings] Auto (1 by default): the autostart entry is there.
-    EXPECT_NE(ReadFile(config_.str() + "autostart/brightdesk.desktop").find("Exec="),
-              std::string::npos);
+    // The start applies [Settings] Auto (1 by default) once the login window is
+    // up: the autostart entry comes.
+    EXPECT_TRUE(WaitFor([&] {
+        return ReadFile(config_.str() + "autostart/brightdesk.desktop").find("Exec=") !=
+               std::string::npos;
+    }));
 
     EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, std::chrono::seconds(30)),
               bd::sys::CloseResult::Closed);

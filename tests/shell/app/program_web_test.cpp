@@ -6,65 +6,22 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "common/app_messages.h"
-#include "common/curl_policy.h"
-#include "common/process_objects.h"
-#include "common/service_settings.h"
-#include "common/text_convert.h"
-#include "platform/skinui/dpi.h"
 #include "platform/sys/close_request.h"
+#include "platform/sys/text_convert.h"
 #include "shell/app/kestrelroom_app.h"
 #include "shell/dialog/main_dlg.h"
 #include "shell/dialog/main_dlg_ids.h"
-#include "tests/common/local_service_settings.h"
-#include "tests/shell/dialog/recording_frames.h"
-#include "tests/support/runtime_dir.h"
-#include "tests/support/scoped_env.h"
-#include "tests/support/temp_dir.h"
-#include "tools/classroom-service/classroom_service.h"
+#include "tests/shell/app/program_web_fixture.h"
 
 namespace bdtest {
 namespace {
 
-class ProgramWebTest : public testing::Test {
-protected:
-    void SetUp() override {
-        bd::skin::SetDpiProvider([] { return 96; });
-        bd::skin::SetScreenProvider([] { return QRect(0, 0, 1600, 900); });
-        ASSERT_TRUE(service_.Start());
-        SetServiceSettings(SettingsFor(service_.BaseUrl()));
-    }
-    void TearDown() override {
-        service_.Stop();
-        SetServiceSettings({});
-        CourseContext.Replace({});
-        bd::skin::SetDpiProvider({});
-        bd::skin::SetScreenProvider({});
-    }
-    // The program's own services, without the desktop's tray, the update
-    // check and the autostart entry.
-    static MainDlgServices Services() {
-        MainDlgServices services = DefaultMainDlgServices();
-        services.makeTray = [] { return std::make_unique<RecordingTray>(); };
-        services.prepareUpdateCheck = nullptr;
-        services.setAutoStart = nullptr;
-        services.keepAwake = nullptr;
-        services.bigScreenClientRunning = nullptr;
-        return services;
-    }
-
-    CurlGlobalScope curl_;
-    ScopedProgramFolder folder_;
-    ScopedRuntimeDir runtime_;
-    classroom::ClassroomService service_;
-};
-
 TEST_F(ProgramWebTest, VoteWithoutACoursePageOpensItAndRunsItsFunctionOnceLoaded) {
     AppOptions options;
-    options.webModule = std::string(std::getenv("BD_BINARY_DIR")) + "/bin/" + kWebModuleFile;
+    options.webModule = LinkedWebModule();
     options.dialogServices = Services;
     std::thread peer;
     std::atomic<bool> called{false};

@@ -16,6 +16,7 @@
 #include "shell/app/startup_steps.h"
 #include "shell/dialog/main_dlg_ids.h"
 #include "tests/shell/dialog/dialog_fixture.h"
+#include "tests/support/event_wait.h"
 
 namespace bdtest {
 namespace {
@@ -164,18 +165,20 @@ TEST_F(StartupTest, TheTrayMenuOffersExitOnlyDuringAForcedUpdate) {
 
     Send(WM_TRAY_ICON, kTrayIconId, kTrayRightButtonUp);
     ASSERT_EQ(tray->menus.size(), 1u);
-    EXPECT_EQ(tray->menus[0], (std::vector<TrayMenuItem>{
-                                  {kTrayCommandUpdate, QStringLiteral("提示更新"), true},
-                                  {kTrayCommandAutoStart, QStringLiteral("开机自启动"), true}}));
+    EXPECT_EQ(tray->menus[0],
+              (std::vector<TrayMenuItem>{
+                  {kTrayCommandUpdate, QStringLiteral("提示更新"), true, true},
+                  {kTrayCommandAutoStart, QStringLiteral("开机自启动"), true, true}}));
     script_.forcedUpdate = true;
     script_.reminderOff = true;
     WriteIni("[Settings]\nAuto=0\n");
     Send(WM_TRAY_ICON, kTrayIconId, kTrayRightButtonUp);
     ASSERT_EQ(tray->menus.size(), 2u);
-    EXPECT_EQ(tray->menus[1], (std::vector<TrayMenuItem>{
-                                  {kTrayCommandUpdate, QStringLiteral("提示更新"), false},
-                                  {kTrayCommandAutoStart, QStringLiteral("开机自启动"), false},
-                                  {kTrayCommandExit, QStringLiteral("退出"), false}}));
+    EXPECT_EQ(tray->menus[1],
+              (std::vector<TrayMenuItem>{
+                  {kTrayCommandUpdate, QStringLiteral("提示更新"), true, false},
+                  {kTrayCommandAutoStart, QStringLiteral("开机自启动"), true, false},
+                  {kTrayCommandExit, QStringLiteral("退出"), false, false}}));
     // Another icon's messages are not ours.
     EXPECT_EQ(dialog_->OnTrayNotify(7, kTrayRightButtonUp), 1);
     EXPECT_EQ(tray->menus.size(), 2u);
@@ -225,6 +228,26 @@ TEST_F(StartupTest, TheTipFollowsTheDownloadAndADoubleClickBringsAWindowBack) {
     course->iconic = true;
     Send(WM_TRAY_ICON, kTrayIconId, kTrayLeftDoubleClick);
     EXPECT_EQ(course->restores, 1);
+}
+
+TEST_F(StartupTest, WithoutAnyPointerTheTipKeepsUpWithTheDownload) {
+    MakeDialog();
+    dialog_->OnInitDialog();
+    RecordingTray* tray = script_.tray;
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->tip, QString::fromUtf16(kTrayTip));
+    // No download: the tip empties, as the pointer's first visit would leave it.
+    ASSERT_TRUE(bdtest::WaitUntil([&] { return tray->tip.isEmpty(); }));
+    for (const wchar_t* progress :
+         {L"塔维联屏客户端更新包下载进度 12.50%", L"塔维联屏客户端更新包下载进度 100.00%"}) {
+        script_.progressText = progress;
+        ASSERT_TRUE(
+            bdtest::WaitUntil([&] { return tray->tip == QString::fromStdWString(progress); }));
+    }
+    // The timer changes the tip only; a balloon stays until a click.
+    EXPECT_TRUE(tray->balloons.empty());
+    dialog_->OnCloseDlg();
+    EXPECT_TRUE(tray->removed);
 }
 
 TEST_F(StartupTest, AStartedDownloadIsAnnouncedInABalloon) {

@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "common/update_check.h"
 #include "platform/sys/close_request.h"
 #include "platform/sys/package_signature.h"
 #include "shell/dialog/main_dlg_ids.h"
 #include "tests/support/child_program.h"
+#include "tests/support/hostile_answers.h"
 #include "tests/support/runtime_dir.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_desktop.h"
@@ -51,13 +53,15 @@ protected:
         return packages_.Read("BrightdeskSetup.run");
     }
 
-    std::unique_ptr<ChildProgram> StartProgram() {
+    // With an `errorPath`, the program's debug output goes to that file.
+    std::unique_ptr<ChildProgram> StartProgram(const std::string& errorPath = {}) {
         return std::make_unique<ChildProgram>(
             std::string(std::getenv("BD_BINARY_DIR")) + "/bin/Brightdesk",
             std::vector<std::string>{},
             std::vector<std::string>{"BRIGHTDESK_HOME=" + home_.str(), "DISPLAY=" + TestDisplay(),
                                      "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + config_.str(),
-                                     "XDG_RUNTIME_DIR=" + runtime_.str()});
+                                     "XDG_RUNTIME_DIR=" + runtime_.str()},
+            errorPath);
     }
 
     // Answers the program's next update box, which must say `text`, with `key`.
@@ -86,6 +90,44 @@ TEST_F(UpdateDesktop, AnInstallerThatCannotStartKeepsTheProgramOpenAndSaysSo) {
     // Still running: it answers the close request and ends through it.
     EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, 30s), bd::sys::CloseResult::Closed);
     EXPECT_EQ(program->Wait(kWindowWait), std::optional<int>(0));
+}
+
+// Waits until the folder's file holds `text` (or the time is up); what it holds then.
+std::string WaitForText(const TempDir& dir, const std::string& name, const std::string& text,
+                        std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string content = dir.Read(name);
+    while (content.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        content = dir.Read(name);
+    }
+    return content;
+}
+
+TEST_F(UpdateDesktop, NestedOrHugeVersionAnswersNeitherCrashNorFloodTheDebugOutput) {
+    home_.Write("Configure.ini", "[ConfigInfo]\nDebug=1\n[Settings]\nAuto=0\n");
+    const std::string newer = R"({"result":1,"msg":{"apkInfo":{"version":"9.9.9.9"}}})";
+    for (const auto& hostile : {classroom::Answer::Json(DeeplyNested()), Padded(newer)}) {
+        SCOPED_TRACE(hostile.padTo ? "huge" : "nested");
+        service_.ClearRequests();
+        service_.Queue(classroom::kApkInfoPath, hostile);
+        const std::string output = home_.str() + "debug-output.txt";
+        auto program = StartProgram(output);
+        ASSERT_TRUE(program->started());
+        // "init error!" comes once the answer has been read and refused.
+        const std::string printed =
+            WaitForText(home_, "debug-output.txt", "init error!", kWindowWait);
+        ASSERT_NE(printed.find("init error!"), std::string::npos) << printed.size();
+        EXPECT_EQ(printed.find("ParseApkInfo() | answer not read: over") != std::string::npos,
+                  hostile.padTo.has_value());
+        EXPECT_LT(printed.size(), 64u * 1024) << "the answer shows only its start";
+        // Still the one program that started: it answers the close request.
+        EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, 30s), bd::sys::CloseResult::Closed);
+        EXPECT_EQ(program->Wait(kWindowWait), std::optional<int>(0));
+        EXPECT_EQ(service_.Requests(classroom::kApkInfoPath).size(), 1u)
+            << "no restart asked again";
+    }
+    EXPECT_LT(service_.BytesSent(classroom::kApkInfoPath), kMostSentBeforeTheStop);
 }
 
 }  // namespace

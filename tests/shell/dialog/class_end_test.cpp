@@ -10,11 +10,11 @@
 #include <functional>
 
 #include "common/app_messages.h"
-#include "common/curl_policy.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
 #include "platform/skinui/control.h"
 #include "platform/skinui/dpi.h"
+#include "platform/sys/curl_policy.h"
 #include "shell/app/kestrelroom_app.h"
 #include "shell/dialog/main_dlg_services.h"
 #include "shell/hint_box/error_hint_ui.h"

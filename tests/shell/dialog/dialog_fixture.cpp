@@ -4,7 +4,7 @@
 #include <QEventLoop>
 
 #include "common/process_objects.h"
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 namespace bdtest {
 
@@ -35,6 +35,9 @@ MainDlgServices RecordingServices(ServiceScript& script) {
         return answer;
     };
     s.makeTray = [&script]() -> std::unique_ptr<ITrayIcon> {
+        if (script.realTray) {
+            return std::make_unique<QtTrayIcon>();
+        }
         script.trayRecord = std::make_shared<RecordingTray>();
         script.tray = script.trayRecord.get();
         return std::make_unique<ForwardingTray>(script.trayRecord);

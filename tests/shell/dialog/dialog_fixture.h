@@ -53,6 +53,8 @@ struct ServiceScript {
     std::vector<CookieVisit> cookieVisits;
     bool noPageFrames = false;
     bool failCreate = false;
+    // The program's own tray icon instead of the recording one.
+    bool realTray = false;
 };
 
 // The services of a dialog under test, reporting into `script`.

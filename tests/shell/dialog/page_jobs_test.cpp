@@ -367,21 +367,6 @@ TEST_F(PageJobsTest, TheLoginWindowsEndBringsTheLoginBackOrRereadsTheScreenModes
     MultiScreenMode = 0;
 }
 
-TEST_F(PageJobsTest, EscapeIsSwallowedAndKeysGoToTheLoginWindow) {
-    using namespace bd::app;
-    EXPECT_TRUE(dialog_->PreTranslateMessage(WM_KEYDOWN, VK_ESCAPE, 0));
-    EXPECT_FALSE(dialog_->PreTranslateMessage(WM_KEYDOWN, VK_RETURN, 0));
-    RecordingLoginFrame* login = ShowLogin();
-    EXPECT_TRUE(dialog_->PreTranslateMessage(WM_KEYDOWN, VK_RETURN, 5));
-    EXPECT_TRUE(dialog_->PreTranslateMessage(WM_KEYUP, VK_RETURN, 6));
-    EXPECT_TRUE(dialog_->PreTranslateMessage(WM_KEYDOWN, VK_ESCAPE, 0));
-    auto posted = login->Posted();
-    ASSERT_EQ(posted.size(), 2u);
-    EXPECT_EQ(posted[0].id, WM_KEYDOWN);
-    EXPECT_EQ(posted[0].lParam, 5);
-    EXPECT_EQ(posted[1].id, WM_KEYUP);
-}
-
 TEST_F(PageJobsTest, AWindowThatCannotBeBuiltLeavesItsSlotFree) {
     Send(WM_OPEN_CLASS);
     ASSERT_NE(Slot(FrameSlot::ClassCoursePage), nullptr);

@@ -11,13 +11,15 @@
 #include <thread>
 
 #include "common/app_messages.h"
-#include "common/curl_policy.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
-#include "common/text_convert.h"
+#include "platform/sys/curl_policy.h"
+#include "platform/sys/text_convert.h"
+#include "platform/sys/transfer_cancel.h"
 #include "tests/common/local_service_settings.h"
 #include "tests/shell/dialog/dialog_fixture.h"
 #include "tests/support/read_tree.h"
+#include "tests/support/silent_peer.h"
 #include "tools/classroom-service/classroom_service.h"
 
 namespace bdtest {
@@ -56,8 +58,16 @@ protected:
         return text.str();
     }
 
+    // Points one server of the settings at a server that never answers.
+    void Silence(std::string ServiceSettings::*server) {
+        ServiceSettings settings = SettingsFor(service_.BaseUrl());
+        settings.*server = silent_.BaseUrl();
+        SetServiceSettings(settings);
+    }
+
     CurlGlobalScope curl_;
     classroom::ClassroomService service_;
+    SilentPeer silent_;
 };
 
 struct AccountCase {
@@ -201,13 +211,13 @@ TEST_F(SignInTest, AFailedQRCodeRequestShowsTheFailure) {
     EXPECT_TRUE(login->Statuses().empty());
 }
 
-TEST_F(SignInTest, ANewQRStartEndsTheOldWorkerFirst) {
+TEST_F(SignInTest, ANewQRStartCallsOffTheOldWorkersPollAndJoinsItFirst) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<bool> first{true};
     service_.Handle("/api/qrloginmonitor", [&](const classroom::ReceivedRequest&) {
         if (first.exchange(false)) {
-            released.wait();
+            released.wait();  // the server sits on the first poll
         }
         return classroom::Answer::Json(R"({"status":false,"type":"0","mes":"等待扫描"})");
     });
@@ -216,17 +226,53 @@ TEST_F(SignInTest, ANewQRStartEndsTheOldWorkerFirst) {
     RecordingLoginFrame* login = Login();
     dialog_->StartQRCodeListen(1);
     ASSERT_TRUE(service_.WaitForRequests("/api/qrloginmonitor", 1));
-    // The second start waits for the first worker, which sits in its poll.
+    // The second start ends the first worker's poll and waits for that
+    // worker, not for the server's answer (the poll's own limit is 20 s).
     auto restart = std::async(std::launch::async, [&] { dialog_->StartQRCodeListen(1); });
-    ASSERT_TRUE(Eventually([&] { return dialog_->qrStopRequested(); }));
-    EXPECT_EQ(service_.Requests("/api/qrlogincontent").size(), 1u);
+    const bool restarted = restart.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     release.set_value();
     restart.get();
+    EXPECT_TRUE(restarted);
     ASSERT_TRUE(login->WaitForStatuses(1));
-    // The first worker saw the stop after its poll and reported nothing.
+    // The first worker reported nothing of its called-off poll.
     EXPECT_EQ(login->Statuses().size(), 1u);
     EXPECT_EQ(service_.Requests("/api/qrlogincontent").size(), 2u);
     dialog_.reset();
+}
+
+TEST_F(SignInTest, AStopDuringTheCodeFetchEndsItWithoutAFailureView) {
+    Silence(&ServiceSettings::qrLoginServer);
+    MakeDialog();
+    dialog_->ShowLoginWindow(false);
+    RecordingLoginFrame* login = Login();
+    dialog_->StartQRCodeListen(1);
+    ASSERT_TRUE(silent_.WaitForRequest("/api/qrlogincontent", std::chrono::seconds(10)));
+    dialog_->StopQRCodeListen();
+    EXPECT_TRUE(silent_.WaitForClosed("/api/qrlogincontent", std::chrono::seconds(10)));
+    EXPECT_TRUE(Eventually([&] { return dialog_->qrWorkerEnded(); }));
+    // Stopped is not failed: the window keeps its view.
+    for (const auto& posted : login->Posted()) {
+        EXPECT_NE(posted.id, static_cast<unsigned>(WM_QR_FAILED));
+    }
+    dialog_.reset();
+}
+
+TEST_F(SignInTest, TheDialogsEndCallsOffASignInWorkerAndWaitsForIt) {
+    Silence(&ServiceSettings::mainServer);
+    MakeDialog();
+    std::atomic<int> result{0};
+    std::atomic<bool> calledOff{false};
+    ASSERT_TRUE(dialog_->StartWorker([&] {
+        result = CServerInterface::GetInstance().LoginByConnectCode(L"1234");
+        calledOff = TransferCalledOff();
+    }));
+    ASSERT_TRUE(silent_.WaitForRequest("/apis/loginByCode/login", std::chrono::seconds(10)));
+    dialog_.reset();
+    // The worker had ended before the dialog went: its sign-in called off,
+    // not run into the request's time limit.
+    EXPECT_EQ(result.load(), -1);
+    EXPECT_TRUE(calledOff.load());
+    EXPECT_TRUE(silent_.WaitForClosed("/apis/loginByCode/login", std::chrono::seconds(10)));
 }
 
 TEST_F(SignInTest, NoLoginWindowNoQRWorker) {

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "common/app_messages.h"
-#include "common/text_convert.h"
 #include "platform/skinui/edit.h"
+#include "platform/sys/text_convert.h"
 #include "shell/controls/page_record.h"
 #include "tests/shell/login/login_fixture.h"
 #include "tests/support/debug_capture.h"

@@ -10,7 +10,6 @@
 #include "platform/sys/private_profile.h"
 #include "shell/controls/page_record.h"
 #include "tests/shell/login/login_fixture.h"
-#include "tests/support/debug_capture.h"
 
 namespace logintest {
 namespace {
@@ -21,11 +20,6 @@ const char* const kBoxes[] = {"firstNum", "secondNum", "thirdNum", "forthNum"};
 
 class ConnectCode : public LoginWindowTest {
 protected:
-    QString Box(int i) const {
-        return dynamic_cast<CEditUI*>(window_->FindControl(QString::fromLatin1(kBoxes[i])))
-            ->GetText();
-    }
-    QString Boxes() const { return Box(0) + Box(1) + Box(2) + Box(3); }
     // A click lands on the box's line, which covers it.
     void FocusBox(int i) {
         auto* box = Find<CEditUI>(kBoxes[i]);
@@ -69,7 +63,7 @@ TEST_F(ConnectCode, FourDigitsFromEitherKeyRowSubmitTheCodeAndOpenItsClass) {
         for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
             PressKey(key, c.modifiers);
         }
-        EXPECT_EQ(Boxes(), QStringLiteral("1234"));
+        EXPECT_EQ(CodeBoxes(), QStringLiteral("1234"));
         EXPECT_TRUE(Visible("NumCodeWait"));
         EXPECT_FALSE(Visible("ShareScreenCodeUI"));
         ASSERT_TRUE(WaitUntil([&] { return delegate_.Posts().size() > posts; }));
@@ -94,15 +88,15 @@ TEST_F(ConnectCode, BackspaceEmptiesTheFocusedBoxAndStepsBack) {
     EXPECT_EQ(FocusedControl(), QStringLiteral("thirdNum"));
     PressKey(Qt::Key_Backspace);  // the empty third box: focus back only
     EXPECT_EQ(FocusedControl(), QStringLiteral("secondNum"));
-    EXPECT_EQ(Boxes(), QStringLiteral("12"));
+    EXPECT_EQ(CodeBoxes(), QStringLiteral("12"));
     PressKey(Qt::Key_Backspace);
     EXPECT_EQ(FocusedControl(), QStringLiteral("firstNum"));
-    EXPECT_EQ(Boxes(), QStringLiteral("1"));
+    EXPECT_EQ(CodeBoxes(), QStringLiteral("1"));
     PressKey(Qt::Key_Backspace);  // the first box keeps the focus
     EXPECT_EQ(FocusedControl(), QStringLiteral("firstNum"));
-    EXPECT_EQ(Boxes(), QString());
+    EXPECT_EQ(CodeBoxes(), QString());
     PressKey(Qt::Key_A);  // not a digit: nothing
-    EXPECT_EQ(Boxes(), QString());
+    EXPECT_EQ(CodeBoxes(), QString());
     EXPECT_EQ(FocusedControl(), QStringLiteral("firstNum"));
 }
 
@@ -111,12 +105,12 @@ TEST_F(ConnectCode, ADigitReplacesTheBoxAndAGapTakesTheFocusInsteadOfSubmitting)
     PressKey(Qt::Key_1);
     FocusBox(0);
     PressKey(Qt::Key_5);
-    EXPECT_EQ(Box(0), QStringLiteral("5"));
+    EXPECT_EQ(CodeBox(0), QStringLiteral("5"));
     EXPECT_EQ(FocusedControl(), QStringLiteral("secondNum"));
 
     FocusBox(3);
     PressKey(Qt::Key_9);
-    EXPECT_EQ(Box(3), QStringLiteral("9"));
+    EXPECT_EQ(CodeBox(3), QStringLiteral("9"));
     EXPECT_EQ(FocusedControl(), QStringLiteral("secondNum"));
     EXPECT_TRUE(Visible("ShareScreenCodeUI"));
     EXPECT_EQ(CodeRequests(), 0u);
@@ -131,7 +125,7 @@ TEST_F(ConnectCode, ARefusedCodeShowsTheServersTextThenAnEmptyEntry) {
     EXPECT_EQ(answerer_->Texts()[0], QStringLiteral("投屏码错误或已失效"));
     ASSERT_TRUE(WaitUntil([&] { return Visible("ShareScreenCodeUI"); }));
     EXPECT_FALSE(Visible("NumCodeWait"));
-    EXPECT_EQ(Boxes(), QString());
+    EXPECT_EQ(CodeBoxes(), QString());
     EXPECT_EQ(FocusedControl(), QStringLiteral("firstNum"));
     EXPECT_TRUE(delegate_.Posts().empty());
     EXPECT_EQ(SentCode(), "9999");
@@ -141,17 +135,17 @@ TEST_F(ConnectCode, TheAnswersCourseAndClassDecideWhatOpens) {
     struct Case {
         const char* what;
         const char* clazz;
-        bool posted;
-        bool withRecord;
+        bool opens;
     } cases[] = {
-        {"neither: the course page without a class", "{}", true, true},
-        {"only the course: the window keeps waiting", R"({"courseId":11})", false, false},
-        {"only the class: the window keeps waiting", R"({"classId":22})", false, false},
+        {"neither: the course page without a class", "{}", true},
+        {"only the course: refused, and the entry is back", R"({"courseId":11})", false},
+        {"only the class: refused, and the entry is back", R"({"classId":22})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        bdtest::DebugCapture debug;
+        CourseContext.Replace({});
         const size_t posts = delegate_.Posts().size();
+        const size_t boxes = answerer_->Texts().size();
         service.Queue(
             "/apis/loginByCode/login",
             classroom::Answer::Json(R"({"result":1,"errorMsg":"","data":{"url":"","clazz":)" +
@@ -160,7 +154,7 @@ TEST_F(ConnectCode, TheAnswersCourseAndClassDecideWhatOpens) {
         for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
             PressKey(key);
         }
-        if (c.posted) {
+        if (c.opens) {
             ASSERT_TRUE(WaitUntil([&] { return delegate_.Posts().size() > posts; }));
             const auto post = delegate_.Posts().back();
             EXPECT_EQ(post.id, WM_SHOW_CONTENT);
@@ -170,16 +164,30 @@ TEST_F(ConnectCode, TheAnswersCourseAndClassDecideWhatOpens) {
             EXPECT_EQ(record->withoutClass, 1);
             EXPECT_EQ(record->listX, 0);
             EXPECT_EQ(record->listY, 0);
+            EXPECT_EQ(answerer_->Texts().size(), boxes);
         } else {
-            ASSERT_TRUE(WaitUntil([&] {
-                return debug.text().find("InterceptCurUrl() | course or class missing") !=
-                       std::string::npos;
-            }));
-            QCoreApplication::processEvents();
+            ASSERT_TRUE(answerer_->WaitForBoxes(boxes + 1));
+            EXPECT_EQ(answerer_->Texts().back(), QStringLiteral("数据解析失败"));
+            ASSERT_TRUE(WaitUntil([&] { return Visible("ShareScreenCodeUI"); }));
+            EXPECT_FALSE(Visible("NumCodeWait"));
+            EXPECT_EQ(CodeBoxes(), QString());
+            EXPECT_EQ(FocusedControl(), QStringLiteral("firstNum"));
             EXPECT_EQ(delegate_.Posts().size(), posts);
-            EXPECT_TRUE(Visible("NumCodeWait"));
+            // The teacher can type again, and the next answer alone decides:
+            // naming neither, it opens the course page without a class.
+            service.Queue("/apis/loginByCode/login",
+                          classroom::Answer::Json(
+                              R"({"result":1,"errorMsg":"","data":{"url":"","clazz":{}}})"));
+            for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4}) {
+                PressKey(key);
+            }
+            ASSERT_TRUE(WaitUntil([&] { return delegate_.Posts().size() > posts; }));
+            EXPECT_EQ(delegate_.Posts().back().id, WM_SHOW_CONTENT);
+            ASSERT_NE(delegate_.Posts().back().wParam, 0u);
+            EXPECT_EQ(
+                reinterpret_cast<const PageRecord*>(delegate_.Posts().back().wParam)->withoutClass,
+                1);
         }
-        EXPECT_TRUE(answerer_->Texts().empty());
         window_.reset();
     }
 }

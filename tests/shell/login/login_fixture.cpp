@@ -18,6 +18,14 @@ namespace logintest {
 
 RecordingLoginDelegate::~RecordingLoginDelegate() {
     JoinQRWorker();
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(mutex_);
+        workers.swap(workers_);
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
     for (const Posted& p : posts_) {
         if (p.id == WM_SHOW_CONTENT && p.wParam != 0) {
             delete reinterpret_cast<PageRecord*>(p.wParam);
@@ -55,6 +63,12 @@ void RecordingLoginDelegate::StopQRCodeListen() {
         calls_.push_back("stop");
     }
     qrStop_ = true;
+}
+
+bool RecordingLoginDelegate::StartWorker(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    workers_.emplace_back(std::move(work));
+    return true;
 }
 
 void RecordingLoginDelegate::JoinQRWorker() {
@@ -244,6 +258,17 @@ QString LoginWindowTest::FocusedControl() const {
         }
     }
     return QString();
+}
+
+QString LoginWindowTest::CodeBox(int i) const {
+    static const char* const kBoxes[] = {"firstNum", "secondNum", "thirdNum", "forthNum"};
+    auto* box =
+        dynamic_cast<bd::skin::CEditUI*>(window_->FindControl(QString::fromLatin1(kBoxes[i])));
+    return box != nullptr ? box->GetText() : QString();
+}
+
+QString LoginWindowTest::CodeBoxes() const {
+    return CodeBox(0) + CodeBox(1) + CodeBox(2) + CodeBox(3);
 }
 
 bool LoginWindowTest::WaitUntil(const std::function<bool()>& condition) {

@@ -42,6 +42,8 @@ public:
     void PostToMain(UINT id, WPARAM wParam, LPARAM lParam) override;
     void StartQRCodeListen(int flag) override;
     void StopQRCodeListen() override;
+    // On a thread of its own, joined when the delegate goes.
+    bool StartWorker(std::function<void()> work) override;
 
     std::vector<Posted> Posts() const;
     std::vector<UINT> PostedIds() const;
@@ -65,6 +67,7 @@ private:
     CUserLoginFrame* qrWindow_ = nullptr;
     std::atomic<bool> qrStop_{false};
     std::thread qrWorker_;
+    std::vector<std::thread> workers_;  // under mutex_
 };
 
 // Answers every hint box that opens by its close button, keeping its text.
@@ -108,6 +111,9 @@ protected:
     void PressEnter(const char* edit);
     void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     QString FocusedControl() const;
+    // The text of the connect code's box i (0 to 3), and of all four joined.
+    QString CodeBox(int i) const;
+    QString CodeBoxes() const;
 
     RecordingLoginDelegate delegate_;
     std::unique_ptr<HintBoxAnswerer> answerer_;

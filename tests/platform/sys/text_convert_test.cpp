@@ -1,4 +1,4 @@
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +72,17 @@ TEST(TextConvert, LegacyCodePageDecodes) {
                              "GBK"),
               L"a\uFFFDb");
     EXPECT_EQ(CodePageToWide("a\xBF", "GBK"), L"a\uFFFD");
+}
+
+TEST(TextConvert, Utf16ConvertsBothWaysAndReplacesWhatIsBroken) {
+    EXPECT_EQ(Utf8ToUtf16("课堂 \xF0\x9F\x98\x80"), u"课堂 \U0001F600");
+    EXPECT_EQ(Utf16ToUtf8(u"课堂 \U0001F600"), "课堂 \xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                          "b\xC0\x80"
+                          "c\xED\xA0\x80"),
+              u"a\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(Utf8ToUtf16("\xE8\xAF"), u"\uFFFD\uFFFD") << "cut sequence";
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800') + u"x"), "\xEF\xBF\xBDx");
 }
 
 }  // namespace

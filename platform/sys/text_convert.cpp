@@ -1,7 +1,8 @@
-#include "common/text_convert.h"
+#include "platform/sys/text_convert.h"
 
 #include <iconv.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -64,42 +65,55 @@ private:
 };
 
 constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
+// char16_t in the machine's byte order, without a byte-order mark.
+constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
-std::string WideToUtf8Bytes(std::wstring_view text, bool replace, bool* ok) {
+// Text of code units in `from` to UTF-8; a unit that cannot be converted
+// becomes U+FFFD, or fails the whole text when `replace` is false.
+template <class Unit>
+std::optional<std::string> UnitsToUtf8(std::basic_string_view<Unit> text, const char* from,
+                                       bool replace) {
     std::string out;
-    Converter conv("UTF-8", "WCHAR_T");
-    bool done = conv.ok() &&
-                conv.Run(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t),
-                         sizeof(wchar_t), replace ? kUtf8Replacement : std::string_view(), out);
-    if (ok != nullptr) {
-        *ok = done;
+    Converter conv("UTF-8", from);
+    if (!conv.ok() ||
+        !conv.Run(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(Unit),
+                  sizeof(Unit), replace ? kUtf8Replacement : std::string_view(), out)) {
+        return std::nullopt;
     }
-    return done ? out : std::string();
+    return out;
 }
 
-std::wstring BytesToWide(std::string_view bytes, const char* from, bool* ok) {
+// Bytes in the encoding `from` to code units in `to`; each byte that cannot
+// be decoded becomes U+FFFD. Nullopt when iconv knows either encoding not.
+template <class Unit>
+std::optional<std::basic_string<Unit>> BytesToUnits(std::string_view bytes, const char* to,
+                                                    const char* from) {
     std::string raw;
-    Converter conv("WCHAR_T", from);
-    const wchar_t replacement = 0xFFFD;
-    bool done = conv.ok() && conv.Run(bytes.data(), bytes.size(), 1,
-                                      std::string_view(reinterpret_cast<const char*>(&replacement),
-                                                       sizeof(replacement)),
-                                      raw);
-    if (ok != nullptr) {
-        *ok = done;
+    Converter conv(to, from);
+    const Unit replacement = 0xFFFD;
+    if (!conv.ok() ||
+        !conv.Run(bytes.data(), bytes.size(), 1,
+                  std::string_view(reinterpret_cast<const char*>(&replacement), sizeof(Unit)),
+                  raw)) {
+        return std::nullopt;
     }
-    if (!done) {
-        return {};
-    }
-    std::wstring out(raw.size() / sizeof(wchar_t), L'\0');
-    std::memcpy(out.data(), raw.data(), out.size() * sizeof(wchar_t));
+    std::basic_string<Unit> out(raw.size() / sizeof(Unit), Unit{});
+    std::memcpy(out.data(), raw.data(), out.size() * sizeof(Unit));
     return out;
 }
 
 }  // namespace
 
+std::u16string Utf8ToUtf16(std::string_view text) {
+    return BytesToUnits<char16_t>(text, kUtf16, "UTF-8").value_or(std::u16string());
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    return UnitsToUtf8(text, kUtf16, true).value_or(std::string());
+}
+
 std::string WideToUtf8(std::wstring_view text) {
-    return WideToUtf8Bytes(text, true, nullptr);
+    return UnitsToUtf8(text, "WCHAR_T", true).value_or(std::string());
 }
 
 std::string WideToUtf8(const wchar_t* text) {
@@ -115,7 +129,7 @@ std::string WideToAnsi(const wchar_t* text) {
 }
 
 std::wstring Utf8ToWide(std::string_view text) {
-    return BytesToWide(text, "UTF-8", nullptr);
+    return BytesToUnits<wchar_t>(text, "WCHAR_T", "UTF-8").value_or(std::wstring());
 }
 
 std::wstring Utf8ToWide(const char* text) {
@@ -135,19 +149,9 @@ std::string Utf8ToAnsi(const char* text) {
 }
 
 std::optional<std::string> WideToUtf8Iconv(std::wstring_view text) {
-    bool ok = false;
-    std::string out = WideToUtf8Bytes(text, false, &ok);
-    if (!ok) {
-        return std::nullopt;
-    }
-    return out;
+    return UnitsToUtf8(text, "WCHAR_T", false);
 }
 
 std::optional<std::wstring> CodePageToWide(std::string_view bytes, const char* codePage) {
-    bool ok = false;
-    std::wstring out = BytesToWide(bytes, codePage, &ok);
-    if (!ok) {
-        return std::nullopt;
-    }
-    return out;
+    return BytesToUnits<wchar_t>(bytes, "WCHAR_T", codePage);
 }

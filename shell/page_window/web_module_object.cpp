@@ -1,5 +1,5 @@
-// The web module's side of IWebModule: the browser application, the real page
-// windows and the cookie visit.
+// The web module's object: the browser application, the real page windows
+// and the cookie visit.
 #include "shell/page_window/web_module.h"
 
 #include "browser/browser_app.h"
@@ -37,9 +37,6 @@ private:
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) IWebModule* BrightdeskWebModule(int version) {
-    if (version != kWebModuleVersion) {
-        return nullptr;
-    }
-    return new WebModule;
+std::unique_ptr<IWebModule> NewWebModule() {
+    return std::make_unique<WebModule>();
 }

@@ -1,8 +1,9 @@
 // The one libcurl handle policy of the programs: every handle speaks HTTP/1.1
 // (header names keep the case the server sent), only http and https (redirects
-// too), no signals (worker threads), TLS peer and host checks against the
-// system store plus an optional extra CA file, and bounded connect and total
-// times. libcurl's global init belongs to main(): see CurlGlobalScope.
+// too, at most kMaxRedirects of them), no signals (worker threads), TLS peer
+// and host checks against the system store plus an optional extra CA file,
+// bounded connect and total times, and an end on the calling thread's
+// TransferCancel. libcurl's global init belongs to main(): see CurlGlobalScope.
 #pragma once
 
 #include <curl/curl.h>
@@ -20,6 +21,8 @@ struct CurlSlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 using CurlHeaderLines = std::unique_ptr<curl_slist, CurlSlistDeleter>;
+
+inline constexpr long kMaxRedirects = 10;
 
 struct TransferLimits {
     std::chrono::milliseconds connect{20000};

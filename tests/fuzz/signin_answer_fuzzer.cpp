@@ -1,6 +1,6 @@
-// libFuzzer target: every reader of outside answers gets the same bytes, the
-// JSON answer readers, the header-line parser with the cookie capture, and
-// the Set-Cookie parser. Any crash, sanitizer report or hang is a finding.
+// libFuzzer target: the sign-in answers, the header lines with the cookie
+// capture, and the Set-Cookie parser all get the same bytes. Any crash,
+// sanitizer report or hang is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <string>
