@@ -233,8 +233,9 @@ TEST_F(StartupTest, TheTipFollowsTheDownloadAndADoubleClickBringsAWindowBack) {
 TEST_F(StartupTest, WithoutAnyPointerTheTipKeepsUpWithTheDownload) {
     MakeDialog();
     dialog_->OnInitDialog();
+    // The icon follows the login window's first paint.
+    ASSERT_TRUE(bdtest::WaitUntil([&] { return script_.tray != nullptr; }));
     RecordingTray* tray = script_.tray;
-    ASSERT_NE(tray, nullptr);
     EXPECT_EQ(tray->tip, QString::fromUtf16(kTrayTip));
     // No download: the tip empties, as the pointer's first visit would leave it.
     ASSERT_TRUE(bdtest::WaitUntil([&] { return tray->tip.isEmpty(); }));
