@@ -2,28 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-extern char** environ;
+#include "tests/support/child_spawn.h"
 
 namespace bdtest {
 
 namespace {
-
-std::string NameOf(const std::string& entry) {
-    return entry.substr(0, entry.find('='));
-}
 
 // Parent of every process on the system.
 std::map<pid_t, pid_t> Parents() {
@@ -72,28 +62,6 @@ long long PeakRssOf(pid_t pid) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& extraEnv, const std::string& output) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        bool replaced = false;
-        for (const std::string& extra : extraEnv) {
-            replaced = replaced || NameOf(extra) == NameOf(*e);
-        }
-        if (!replaced) {
-            env.emplace_back(*e);
-        }
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (std::string& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    std::vector<std::string> args = argv;
-    std::vector<char*> argp;
-    for (std::string& a : args) {
-        argp.push_back(a.data());
-    }
-    argp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!output.empty()) {
@@ -101,9 +69,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                                          0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     }
-    if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argp.data(), envp.data()) != 0) {
-        pid_ = -1;
-    }
+    pid_ = SpawnChild(argv, EnvironmentWith(extraEnv), &actions);
     posix_spawn_file_actions_destroy(&actions);
 }
 
@@ -117,16 +83,7 @@ std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
     if (status_ || pid_ <= 0) {
         return status_;
     }
-    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
-    pollfd pfd{fd, POLLIN, 0};
-    const bool ended = poll(&pfd, 1, static_cast<int>(timeout.count())) > 0;
-    close(fd);
-    if (!ended) {
-        return std::nullopt;
-    }
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    status_ = WaitForChild(pid_, timeout);
     return status_;
 }
 
