@@ -31,7 +31,7 @@
 
 #include "platform/sys/close_request.h"
 #include "tests/support/process_tree.h"
-#include "tests/support/quiet_server.h"
+#include "tests/support/silent_peer.h"
 #include "tests/support/x_probe.h"
 #include "tools/classroom-service/classroom_service.h"
 
@@ -270,13 +270,11 @@ private:
         };
         if (options_.appsCases) {
             steps.push_back([&] {
-                bdtest::QuietServer silent(true);
-                Brightdesk(warmUp, silent.url(), "silent", std::nullopt);
+                bdtest::SilentPeer silent;
+                Brightdesk(warmUp, silent.BaseUrl(), "silent", std::nullopt);
             });
-            steps.push_back([&] {
-                bdtest::QuietServer refused(false);
-                Brightdesk(warmUp, refused.url(), "refused", std::nullopt);
-            });
+            steps.push_back(
+                [&] { Brightdesk(warmUp, bdtest::RefusingAddress(), "refused", std::nullopt); });
         }
         if (reversed) {
             std::reverse(steps.begin(), steps.end());

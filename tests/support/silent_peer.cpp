@@ -57,6 +57,24 @@ SilentPeer::~SilentPeer() {
     }
 }
 
+std::string RefusingAddress() {
+    // A port the system handed out and took back: nothing listens there.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return "http://127.0.0.1:" + std::to_string(port);
+}
+
 std::string SilentPeer::BaseUrl() const {
     return "http://127.0.0.1:" + std::to_string(port_);
 }

@@ -50,4 +50,8 @@ private:
     std::vector<Connection> connections_;
 };
 
+// "http://127.0.0.1:<port>" of a port nobody listens on: its connections are
+// refused at once.
+std::string RefusingAddress();
+
 }  // namespace bdtest

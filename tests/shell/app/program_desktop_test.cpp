@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/shell/app/program_on_x.h"
-#include "tests/support/quiet_server.h"
+#include "tests/support/silent_peer.h"
 
 namespace bdtest {
 namespace {
@@ -67,14 +67,15 @@ protected:
 TEST_F(ProgramDesktopTest, TheLoginWindowComesWhileTheAppsServerHasNotAnswered) {
     for (const bool listens : {true, false}) {
         SCOPED_TRACE(listens ? "silent server" : "refused connection");
-        QuietServer apps(listens);
-        auto program = Start(apps.url());
+        SilentPeer apps;
+        auto program = Start(listens ? apps.BaseUrl() : RefusingAddress());
         const auto login = x_.WaitForWindow(program->pid(), kWait);
         ASSERT_TRUE(login);
         EXPECT_EQ(x_.Title(login->id), "登录窗口");
         if (listens) {
             // The query is out and still unanswered while the window is up.
-            EXPECT_TRUE(apps.WaitForRequest(kWait));
+            EXPECT_TRUE(apps.WaitForRequest("/", kWait));
+            EXPECT_FALSE(apps.WaitForClosed("/", std::chrono::milliseconds(0)));
         }
         CloseAndExpectExit(*program);
         EXPECT_EQ(home_.Read("UpdateSetting.ini"), "");
