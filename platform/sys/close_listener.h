@@ -6,12 +6,14 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
-class QLocalServer;
-class QLocalSocket;
+#include "platform/sys/unique_fd.h"
+
+class QSocketNotifier;
 
 namespace bd::sys {
 
@@ -36,10 +38,17 @@ signals:
     void closeRequested();
 
 private:
-    void OnNewConnection();
-    void OnReadyRead(QLocalSocket* socket);
+    struct Peer {
+        UniqueFd fd;
+        std::string received;
+        std::unique_ptr<QSocketNotifier> notifier;
+    };
+    void OnConnection();
+    void OnReadable(int fd);
 
-    QLocalServer* server_ = nullptr;
+    UniqueFd listening_;
+    std::unique_ptr<QSocketNotifier> acceptNotifier_;
+    std::map<int, Peer> peers_;
     std::function<void()> handler_;
     std::string path_;
 };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "platform/sys/runtime_folder.h"
+#include "platform/sys/unique_fd.h"
 
 namespace bd::sys {
 namespace {
@@ -19,17 +21,10 @@ using Clock = std::chrono::steady_clock;
 class Socket {
 public:
     Socket() : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-    ~Socket() {
-        if (fd_ >= 0) {
-            close(fd_);
-        }
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
 
 private:
-    int fd_;
+    UniqueFd fd_;
 };
 
 bool FillAddress(const std::string& path, sockaddr_un& address) {
@@ -88,6 +83,24 @@ bool PeerIsSameUser(int fd) {
 bool SocketHasListener(const std::string& socketPath) {
     Socket sock;
     return ConnectTo(sock, socketPath) == Connect::Ok;
+}
+
+int ListenOnSocketPath(const std::string& socketPath) {
+    sockaddr_un address;
+    if (!FillAddress(socketPath, address)) {
+        return -1;
+    }
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd.ok() ||
+        bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        return -1;
+    }
+    // Only this user may connect; PeerIsSameUser checks each peer as well.
+    if (chmod(socketPath.c_str(), 0600) != 0 || listen(fd.get(), 8) != 0) {
+        unlink(socketPath.c_str());
+        return -1;
+    }
+    return fd.Release();
 }
 
 CloseResult RequestClose(const std::string& windowTitle, std::chrono::milliseconds timeout) {

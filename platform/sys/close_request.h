@@ -37,4 +37,8 @@ bool PeerIsSameUser(int fd);
 // True when some process accepts connections on `socketPath` right now.
 bool SocketHasListener(const std::string& socketPath);
 
+// A new non-blocking socket listening at `socketPath` (which must not exist),
+// open to this user only; -1 when it cannot be made.
+int ListenOnSocketPath(const std::string& socketPath);
+
 }  // namespace bd::sys
