@@ -6,10 +6,30 @@
 #include "platform/skinui/buttons.h"
 #include "platform/skinui/container.h"
 #include "platform/skinui/edit.h"
+#include "platform/skinui/image_desc.h"
 #include "platform/skinui/paint_manager.h"
 #include "platform/skinui/skin_resources.h"
 
 namespace bd::skin {
+
+namespace {
+
+// The files the image attributes of a layout name ("bkimage", "normalimage"...).
+void AddImageNames(const XmlNode& node, QStringList& names) {
+    for (const auto& [name, value] : node.attributes) {
+        if (name.endsWith(QStringLiteral("image"), Qt::CaseInsensitive)) {
+            const ImageDesc desc = ParseImageDesc(value);
+            if (!desc.empty()) {
+                names << desc.file;
+            }
+        }
+    }
+    for (const XmlNode& child : node.children) {
+        AddImageNames(child, names);
+    }
+}
+
+}  // namespace
 
 CControlUI* CDialogBuilder::CreateBuiltIn(const QString& tag) {
     if (tag == u"Control") {
@@ -89,6 +109,12 @@ CControlUI* CDialogBuilder::CreateFromXml(const QByteArray& xml, IDialogBuilderC
         return nullptr;
     }
     const XmlNode& top = *parsed.root;
+    if (manager != nullptr) {
+        // The images decode on a worker while the controls are made.
+        QStringList images;
+        AddImageNames(top, images);
+        SkinResources::Prefetch(images, manager->GetDpiStep());
+    }
     if (top.tag != u"Window") {
         // A fragment: the element itself is the control.
         return Build(top, callback, manager, parent);

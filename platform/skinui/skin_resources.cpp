@@ -1,11 +1,17 @@
 #include "platform/skinui/skin_resources.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <atomic>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace bd::skin {
 
@@ -13,6 +19,65 @@ namespace {
 std::mutex mutex;
 QString rootOverride;
 QHash<QString, QImage> cache;
+// Decodes started by Prefetch and not yet in the cache, by path.
+QHash<QString, std::shared_future<QImage>> pending;
+
+QImage Decode(const QString& path) {
+    QImage image(path);
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// Prefetch's workers: each is joined once it has ended, and at the latest when
+// the application object goes, since decoding needs Qt's image readers; what
+// they have not decoded by then is left undone.
+class Prefetchers {
+public:
+    ~Prefetchers() { JoinAll(); }
+    void JoinAll() {
+        std::lock_guard lock(mutex_);
+        stopping_.store(true);
+        for (Worker& worker : workers_) {
+            worker.thread.join();
+        }
+        workers_.clear();
+    }
+    bool stopping() const { return stopping_.load(); }
+    void Start(std::function<void()> work) {
+        std::lock_guard lock(mutex_);
+        static std::once_flag once;
+        if (QCoreApplication::instance() != nullptr) {
+            std::call_once(once, [] { qAddPostRoutine(JoinPrefetchers); });
+        }
+        std::erase_if(workers_, [](Worker& worker) {
+            if (!worker.done->load()) {
+                return false;
+            }
+            worker.thread.join();
+            return true;
+        });
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        workers_.push_back({std::thread([work = std::move(work), done] {
+                                work();
+                                done->store(true);
+                            }),
+                            done});
+    }
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    static void JoinPrefetchers();
+    std::mutex mutex_;
+    std::vector<Worker> workers_;
+    std::atomic<bool> stopping_{false};
+};
+Prefetchers prefetchers;
+
+void Prefetchers::JoinPrefetchers() {
+    prefetchers.JoinAll();
+}
 
 QString DefaultRoot() {
     if (const char* env = std::getenv("BRIGHTDESK_SKIN_DIR"); env != nullptr && *env != '\0') {
@@ -98,17 +163,69 @@ QImage SkinResources::LoadImage(const QString& name, int step, int* foundStep) {
     if (!fromSkin) {
         return QImage(file->path);
     }
-    std::lock_guard lock(mutex);
-    auto it = cache.find(file->path);
-    if (it != cache.end()) {
-        return it.value();
+    std::shared_future<QImage> ahead;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = cache.find(file->path); it != cache.end()) {
+            return it.value();
+        }
+        if (auto it = pending.find(file->path); it != pending.end()) {
+            ahead = it.value();
+        }
     }
-    QImage image(file->path);
+    if (ahead.valid()) {
+        return ahead.get();
+    }
+    QImage image = Decode(file->path);
     if (!image.isNull()) {
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        std::lock_guard lock(mutex);
         cache.insert(file->path, image);
     }
     return image;
+}
+
+void SkinResources::Prefetch(const QStringList& names, int step) {
+    if (prefetchers.stopping()) {
+        return;
+    }
+    QStringList paths;
+    for (const QString& name : names) {
+        const QString clean = NormaliseSkinName(name);
+        if (QDir::isAbsolutePath(clean) && !clean.startsWith(u':')) {
+            continue;  // a file of the user's: never cached
+        }
+        if (auto file = FindImage(name, step); file && !paths.contains(file->path)) {
+            paths << file->path;
+        }
+    }
+    auto work = std::make_shared<std::vector<std::pair<QString, std::promise<QImage>>>>();
+    {
+        std::lock_guard lock(mutex);
+        for (const QString& path : paths) {
+            if (cache.contains(path) || pending.contains(path)) {
+                continue;
+            }
+            std::promise<QImage> promise;
+            pending.insert(path, promise.get_future().share());
+            work->emplace_back(path, std::move(promise));
+        }
+    }
+    if (work->empty()) {
+        return;
+    }
+    prefetchers.Start([work] {
+        for (auto& [path, promise] : *work) {
+            QImage image = prefetchers.stopping() ? QImage() : Decode(path);
+            {
+                std::lock_guard lock(mutex);
+                if (!image.isNull()) {
+                    cache.insert(path, image);
+                }
+                pending.remove(path);
+            }
+            promise.set_value(image);
+        }
+    });
 }
 
 void SkinResources::ClearCache() {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace bd::skin {
@@ -31,6 +32,9 @@ public:
     // afresh each time, since the program rewrites some of them (the QR code).
     // A null image when missing or unreadable.
     static QImage LoadImage(const QString& name, int step, int* foundStep = nullptr);
+    // Starts decoding the skin's images of these names on a worker, so that
+    // their first LoadImage finds them ready or waits only for the rest.
+    static void Prefetch(const QStringList& names, int step);
     static void ClearCache();
 };
 
