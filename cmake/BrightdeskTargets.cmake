@@ -6,6 +6,11 @@ set(BD_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wformat=2
 if(BD_WERROR)
   list(APPEND BD_WARNINGS -Werror)
 endif()
+# RapidJSON 1.1's member iterators compare through non-const operators, which
+# clang in C++20 calls ambiguous at every FindMember() == MemberEnd().
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  list(APPEND BD_WARNINGS -Wno-ambiguous-reversed-operator)
+endif()
 
 if(BD_SANITIZE)
   add_compile_options(-fsanitize=${BD_SANITIZE} -fno-omit-frame-pointer

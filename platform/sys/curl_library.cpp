@@ -112,6 +112,12 @@ const CurlLibrary& Curl() {
 
 }  // namespace
 
+// libcurl declares an enum before the "..." of curl_easy_setopt and
+// curl_easy_getinfo; the ABIs pass it as an int, as libcurl itself relies on.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 extern "C" {
 
 CURLcode curl_global_init(long flags) {

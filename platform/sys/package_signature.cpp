@@ -63,11 +63,12 @@ uint64_t GetLittleEndian64(const unsigned char* in) {
 }
 
 std::vector<unsigned char> SignedMessage(const unsigned char (&digest)[32], uint64_t size) {
-    std::vector<unsigned char> message(kDomain, kDomain + sizeof kDomain);
-    message.insert(message.end(), digest, digest + 32);
-    unsigned char length[8];
-    PutLittleEndian64(length, size);
-    message.insert(message.end(), length, length + 8);
+    // Domain, digest, size: laid out at once (growing it piece by piece
+    // trips GCC 12's bounds check with a false alarm).
+    std::vector<unsigned char> message(sizeof kDomain + 32 + 8);
+    std::memcpy(message.data(), kDomain, sizeof kDomain);
+    std::memcpy(message.data() + sizeof kDomain, digest, 32);
+    PutLittleEndian64(message.data() + sizeof kDomain + 32, size);
     return message;
 }
 
