@@ -10,8 +10,9 @@
 #include <future>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "platform/sys/joined_threads.h"
 
 namespace bd::skin {
 
@@ -27,55 +28,14 @@ QImage Decode(const QString& path) {
     return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// Prefetch's workers: each is joined once it has ended, and at the latest when
-// the application object goes, since decoding needs Qt's image readers; what
-// they have not decoded by then is left undone.
-class Prefetchers {
-public:
-    ~Prefetchers() { JoinAll(); }
-    void JoinAll() {
-        std::lock_guard lock(mutex_);
-        stopping_.store(true);
-        for (Worker& worker : workers_) {
-            worker.thread.join();
-        }
-        workers_.clear();
-    }
-    bool stopping() const { return stopping_.load(); }
-    void Start(std::function<void()> work) {
-        std::lock_guard lock(mutex_);
-        static std::once_flag once;
-        if (QCoreApplication::instance() != nullptr) {
-            std::call_once(once, [] { qAddPostRoutine(JoinPrefetchers); });
-        }
-        std::erase_if(workers_, [](Worker& worker) {
-            if (!worker.done->load()) {
-                return false;
-            }
-            worker.thread.join();
-            return true;
-        });
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        workers_.push_back({std::thread([work = std::move(work), done] {
-                                work();
-                                done->store(true);
-                            }),
-                            done});
-    }
+// Prefetch's workers, joined at the latest when the application object goes,
+// since decoding needs Qt's image readers; what they have not decoded by then
+// is left undone.
+std::atomic<bool> prefetchStopping{false};
+bd::sys::JoinedThreads prefetchers;
 
-private:
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    static void JoinPrefetchers();
-    std::mutex mutex_;
-    std::vector<Worker> workers_;
-    std::atomic<bool> stopping_{false};
-};
-Prefetchers prefetchers;
-
-void Prefetchers::JoinPrefetchers() {
+void JoinPrefetchers() {
+    prefetchStopping.store(true);
     prefetchers.JoinAll();
 }
 
@@ -185,8 +145,12 @@ QImage SkinResources::LoadImage(const QString& name, int step, int* foundStep) {
 }
 
 void SkinResources::Prefetch(const QStringList& names, int step) {
-    if (prefetchers.stopping()) {
+    if (prefetchStopping.load()) {
         return;
+    }
+    static std::once_flag once;
+    if (QCoreApplication::instance() != nullptr) {
+        std::call_once(once, [] { qAddPostRoutine(JoinPrefetchers); });
     }
     QStringList paths;
     for (const QString& name : names) {
@@ -213,9 +177,9 @@ void SkinResources::Prefetch(const QStringList& names, int step) {
     if (work->empty()) {
         return;
     }
-    prefetchers.Start([work] {
+    auto decode = [work] {
         for (auto& [path, promise] : *work) {
-            QImage image = prefetchers.stopping() ? QImage() : Decode(path);
+            QImage image = prefetchStopping.load() ? QImage() : Decode(path);
             {
                 std::lock_guard lock(mutex);
                 if (!image.isNull()) {
@@ -225,7 +189,10 @@ void SkinResources::Prefetch(const QStringList& names, int step) {
             }
             promise.set_value(image);
         }
-    });
+    };
+    if (!prefetchers.Start(decode)) {
+        decode();  // no thread to be had: the images come now
+    }
 }
 
 void SkinResources::ClearCache() {

@@ -5,13 +5,9 @@
 // reports to, nor libcurl's global state.
 #pragma once
 
-#include <atomic>
 #include <functional>
-#include <list>
-#include <memory>
-#include <mutex>
-#include <thread>
 
+#include "platform/sys/joined_threads.h"
 #include "platform/sys/transfer_cancel.h"
 
 class CWorkerThreads {
@@ -33,13 +29,6 @@ public:
     size_t Running() const;
 
 private:
-    struct Worker {
-        std::thread thread;
-        std::atomic<bool> done{false};
-    };
-    void Reap();
-
     TransferCancel cancel_;
-    mutable std::mutex mutex_;
-    std::list<std::unique_ptr<Worker>> workers_;
+    bd::sys::JoinedThreads threads_;
 };
