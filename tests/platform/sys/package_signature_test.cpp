@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/support/temp_dir.h"
@@ -48,6 +49,34 @@ TEST_F(PackageSignature, SignedPackageVerifiesAndYieldsExactlyThePayload) {
     struct stat st {};
     ASSERT_EQ(stat(path("staged").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// A publisher needs no tool of ours: the package made by hand with the openssl
+// command line after the documented layout is, byte for byte, the one
+// SignPackage writes (Ed25519 signatures are deterministic), and it verifies.
+TEST_F(PackageSignature, APackageSignedWithOpensslAloneIsTheSameFile) {
+    dir_.Write("key.pem", pem_);
+    const std::string quiet = " 2>/dev/null";
+    ASSERT_EQ(std::system(("openssl dgst -sha256 -binary -out '" + path("digest") + "' '" +
+                           path("payload") + "'" + quiet)
+                              .c_str()),
+              0);
+    std::string size(8, '\0');
+    for (int i = 0; i < 8; ++i) {
+        size[i] = static_cast<char>(static_cast<uint64_t>(payload_.size()) >> (8 * i));
+    }
+    const std::string digest = dir_.Read("digest");
+    ASSERT_EQ(digest.size(), 32u);
+    dir_.Write("message", std::string("Brightdesk package v1", 22) + digest + size);
+    ASSERT_EQ(std::system(("openssl pkeyutl -sign -rawin -inkey '" + path("key.pem") + "' -in '" +
+                           path("message") + "' -out '" + path("signature") + "'" + quiet)
+                              .c_str()),
+              0);
+    const std::string signature = dir_.Read("signature");
+    ASSERT_EQ(signature.size(), 64u);
+    dir_.Write("by-hand", payload_ + signature + size + "BDPKSIG1");
+    EXPECT_EQ(bd::sys::VerifyPackage(path("by-hand"), keys_), SignatureStatus::Valid);
+    EXPECT_EQ(dir_.Read("by-hand"), dir_.Read("package"));
 }
 
 TEST_F(PackageSignature, AnyOfSeveralPinnedKeys) {
