@@ -5,10 +5,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -27,6 +32,54 @@
 namespace bdtest {
 
 inline constexpr std::chrono::seconds kWindowWait{60};
+
+// Events in folders, as inotify reports them.
+class FolderEvents {
+public:
+    using Handler =
+        std::function<bool(const std::string& folder, uint32_t mask, const std::string& name)>;
+
+    FolderEvents(const std::string& folder, uint32_t mask)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), mask_(mask) {
+        Watch(folder);
+    }
+    ~FolderEvents() { close(fd_); }
+    FolderEvents(const FolderEvents&) = delete;
+    FolderEvents& operator=(const FolderEvents&) = delete;
+
+    void Watch(const std::string& folder) {
+        const int wd = inotify_add_watch(fd_, folder.c_str(), mask_);
+        if (wd >= 0) {
+            folders_[wd] = folder;
+        }
+    }
+    // Hands each event with a name to `handle` until it returns true; false
+    // when none did within `timeout`.
+    bool WaitFor(const Handler& handle, std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        alignas(inotify_event) char buffer[8192];
+        do {
+            pollfd pfd{fd_, POLLIN, 0};
+            if (poll(&pfd, 1, 20) <= 0) {
+                continue;
+            }
+            const ssize_t n = read(fd_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                if (event->len > 0 && handle(folders_[event->wd], event->mask, event->name)) {
+                    return true;
+                }
+            }
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
+    }
+
+private:
+    int fd_;
+    uint32_t mask_;
+    std::map<int, std::string> folders_;
+};
 inline constexpr char kUpdateCaption[] = "塔维联屏客户端更新";
 
 class UpdateDesktop : public testing::Test {

@@ -1,14 +1,10 @@
 // The Brightdesk program's update on a private X desktop: the install, what
 // it tells when a package cannot start, and the answers it cannot use.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
-#include <map>
 #include <thread>
 
 #include "common/service_settings.h"
@@ -132,28 +128,18 @@ TEST_F(UpdateDesktop, NoRoomForTheVerifiedCopyIsToldAndThePackageKept) {
 // and starts the package it downloaded.
 class Swapper {
 public:
-    Swapper(std::string folder, std::string keep, std::string script)
-        : folder_(std::move(folder)), keep_(std::move(keep)), script_(std::move(script)) {
-        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        Watch(folder_);
-        thread_ = std::thread([this] { Run(); });
-    }
+    Swapper(const std::string& folder, std::string keep, std::string script)
+        : events_(folder, IN_CREATE | IN_CLOSE_WRITE),
+          keep_(std::move(keep)),
+          script_(std::move(script)),
+          thread_([this] { Run(); }) {}
     ~Swapper() {
         stop_ = true;
         thread_.join();
-        close(fd_);
     }
     int swaps() const { return swaps_; }
 
 private:
-    static constexpr uint32_t kEvents = IN_CREATE | IN_CLOSE_WRITE;
-
-    void Watch(const std::string& folder) {
-        const int wd = inotify_add_watch(fd_, folder.c_str(), kEvents);
-        if (wd >= 0) {
-            folders_[wd] = folder;
-        }
-    }
     void Swap(const std::string& path) {
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -167,35 +153,26 @@ private:
         }
     }
     void Run() {
-        alignas(inotify_event) char buffer[8192];
         while (!stop_) {
-            pollfd pfd{fd_, POLLIN, 0};
-            if (poll(&pfd, 1, 50) <= 0) {
-                continue;
-            }
-            const ssize_t n = read(fd_, buffer, sizeof buffer);
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                const std::string name = event->len > 0 ? event->name : "";
-                if (name.empty() || name == keep_ || name.ends_with(".swap")) {
-                    continue;
-                }
-                const std::string path = folders_[event->wd] + "/" + name;
-                if (event->mask & IN_ISDIR) {
-                    Watch(path);
-                } else {
-                    Swap(path);
-                }
-            }
+            events_.WaitFor(
+                [this](const std::string& folder, uint32_t mask, const std::string& name) {
+                    if (name != keep_ && !name.ends_with(".swap")) {
+                        const std::string path = folder + "/" + name;
+                        if (mask & IN_ISDIR) {
+                            events_.Watch(path);
+                        } else {
+                            Swap(path);
+                        }
+                    }
+                    return false;
+                },
+                50ms);
         }
     }
 
-    std::string folder_;
+    FolderEvents events_;
     std::string keep_;
     std::string script_;
-    int fd_ = -1;
-    std::map<int, std::string> folders_;
     std::atomic<bool> stop_{false};
     std::atomic<int> swaps_{0};
     std::thread thread_;

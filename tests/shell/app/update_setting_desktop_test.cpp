@@ -3,12 +3,7 @@
 // answer or the whole new one, never a version without its Type; and the
 // temporary file of a write cut short goes at the next write.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
-#include <unistd.h>
-
-#include <functional>
 
 #include "platform/sys/close_request.h"
 #include "platform/sys/private_profile.h"
@@ -29,40 +24,6 @@ struct Setting {
 std::ostream& operator<<(std::ostream& out, const Setting& s) {
     return out << "(" << s.version << ", Type " << s.type << ")";
 }
-
-// Events of one folder, as inotify reports them.
-class FolderEvents {
-public:
-    explicit FolderEvents(const std::string& folder) {
-        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO);
-    }
-    ~FolderEvents() { close(fd_); }
-    // Waits for an event that `wanted` accepts; false on time-out.
-    bool WaitFor(const std::function<bool(uint32_t mask, const std::string& name)>& wanted,
-                 std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        alignas(inotify_event) char buffer[8192];
-        while (std::chrono::steady_clock::now() < deadline) {
-            pollfd pfd{fd_, POLLIN, 0};
-            if (poll(&pfd, 1, 20) <= 0) {
-                continue;
-            }
-            const ssize_t n = read(fd_, buffer, sizeof buffer);
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                if (event->len > 0 && wanted(event->mask, event->name)) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 class UpdateSettingKills : public UpdateDesktop {
 protected:
@@ -119,19 +80,19 @@ TEST_F(UpdateSettingKills, TheFileIsTheOldStateOrTheWholeNewOne) {
             ASSERT_NE(box, 0u);
             ASSERT_TRUE(
                 peer_.WaitForText(box, QString::fromWCharArray(kUpdateAskNow), kWindowWait));
-            FolderEvents events(home_.str());
+            FolderEvents events(home_.str(), IN_CREATE | IN_MOVED_TO);
             peer_.PressKey(box, answer.key);
             switch (moment.at) {
                 case At::FirstTemporary:
                     EXPECT_TRUE(events.WaitFor(
-                        [](uint32_t mask, const std::string& name) {
+                        [](const std::string&, uint32_t mask, const std::string& name) {
                             return (mask & IN_CREATE) && name.starts_with("UpdateSetting.ini.tmp");
                         },
                         kWindowWait));
                     break;
                 case At::FirstReplacement:
                     EXPECT_TRUE(events.WaitFor(
-                        [](uint32_t mask, const std::string& name) {
+                        [](const std::string&, uint32_t mask, const std::string& name) {
                             return (mask & IN_MOVED_TO) && name == "UpdateSetting.ini";
                         },
                         kWindowWait));
