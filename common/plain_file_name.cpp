@@ -1,5 +1,7 @@
 #include "common/plain_file_name.h"
 
+#include "platform/sys/text_convert.h"
+
 bool IsPlainFileName(std::wstring_view name) {
     if (name.empty() || name == L"." || name == L"..") {
         return false;
@@ -11,4 +13,8 @@ bool IsPlainFileName(std::wstring_view name) {
         }
     }
     return true;
+}
+
+bool IsStorableFileName(std::wstring_view name) {
+    return IsPlainFileName(name) && WideToUtf8(name).size() <= kMaxFileNameBytes;
 }

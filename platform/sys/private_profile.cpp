@@ -1,11 +1,14 @@
 #include "platform/sys/private_profile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -199,7 +202,34 @@ std::optional<std::string> ReadValue(std::string_view section, std::string_view 
     return std::string(value);
 }
 
+// Removes "<file>.tmp<pid>" files that processes which have ended left
+// behind when a write of theirs was cut short; a live writer's file stays.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + ".tmp";
+    std::error_code ec;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || name.size() == prefix.size()) {
+            continue;
+        }
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        pid_t pid = 0;
+        const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0 ||
+            pid == getpid()) {
+            continue;
+        }
+        if (kill(pid, 0) != 0 && errno == ESRCH) {
+            std::error_code removeError;
+            std::filesystem::remove(entry.path(), removeError);
+        }
+    }
+}
+
 bool WriteDocument(const Document& doc, const std::string& path) {
+    RemoveStaleTemporaries(path);
     std::string text;
     if (doc.bom) {
         text += kBom;
@@ -252,6 +282,39 @@ size_t InsertionPoint(const Document& doc, const Range& range) {
     return at;
 }
 
+// Applies one entry to the document; false when nothing had to change (a
+// key to delete that is not there).
+bool SetEntry(Document& doc, const ProfileEntry& entry) {
+    auto range = FindSection(doc, entry.section);
+    if (!entry.value) {
+        if (!range) {
+            return false;
+        }
+        auto index = FindKey(doc, *range, entry.key);
+        if (!index) {
+            return false;
+        }
+        doc.lines.erase(doc.lines.begin() + static_cast<long>(*index));
+        return true;
+    }
+    std::string line = std::string(entry.key) + "=" + std::string(*entry.value);
+    if (!range) {
+        if (!doc.lines.empty() && !Trim(doc.lines.back()).empty()) {
+            doc.lines.emplace_back();
+        }
+        doc.lines.push_back("[" + std::string(entry.section) + "]");
+        doc.lines.push_back(line);
+    } else if (auto index = FindKey(doc, *range, entry.key)) {
+        // Keep the key as the file spells it.
+        std::string_view old = doc.lines[*index];
+        std::string_view existingKey = Trim(old.substr(0, old.find('=')));
+        doc.lines[*index] = std::string(existingKey) + "=" + std::string(*entry.value);
+    } else {
+        doc.lines.insert(doc.lines.begin() + static_cast<long>(InsertionPoint(doc, *range)), line);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
@@ -294,8 +357,16 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                const std::optional<std::string_view>& value,
                                const std::string& path) {
-    if (!IsWritableSection(section) || !IsWritableKey(key) || (value && !FitsOnOneLine(*value))) {
-        return false;
+    return WritePrivateProfileStrings({{section, key, value}}, path);
+}
+
+bool WritePrivateProfileStrings(std::initializer_list<ProfileEntry> entries,
+                                const std::string& path) {
+    for (const ProfileEntry& entry : entries) {
+        if (!IsWritableSection(entry.section) || !IsWritableKey(entry.key) ||
+            (entry.value && !FitsOnOneLine(*entry.value))) {
+            return false;
+        }
     }
     std::lock_guard lock(g_profileMutex);
     Document doc;
@@ -304,35 +375,11 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         // Rewriting would replace a file we could not read, losing its content.
         return false;
     }
-    bool exists = read == ReadResult::Read;
-    auto range = FindSection(doc, section);
-    if (!value) {
-        if (!range) {
-            return true;
-        }
-        auto index = FindKey(doc, *range, key);
-        if (!index) {
-            return true;
-        }
-        doc.lines.erase(doc.lines.begin() + static_cast<long>(*index));
-        return WriteDocument(doc, path);
+    bool changed = false;
+    for (const ProfileEntry& entry : entries) {
+        changed = SetEntry(doc, entry) || changed;
     }
-    std::string line = std::string(key) + "=" + std::string(*value);
-    if (!range) {
-        if (exists && !doc.lines.empty() && !Trim(doc.lines.back()).empty()) {
-            doc.lines.emplace_back();
-        }
-        doc.lines.push_back("[" + std::string(section) + "]");
-        doc.lines.push_back(line);
-    } else if (auto index = FindKey(doc, *range, key)) {
-        // Keep the key as the file spells it.
-        std::string_view old = doc.lines[*index];
-        std::string_view existingKey = Trim(old.substr(0, old.find('=')));
-        doc.lines[*index] = std::string(existingKey) + "=" + std::string(*value);
-    } else {
-        doc.lines.insert(doc.lines.begin() + static_cast<long>(InsertionPoint(doc, *range)), line);
-    }
-    return WriteDocument(doc, path);
+    return !changed || WriteDocument(doc, path);
 }
 
 bool DeletePrivateProfileSection(std::string_view section, const std::string& path) {
