@@ -10,6 +10,7 @@
 #include "shell/app/brother_dlg.h"
 #include "shell/app/startup_steps.h"
 #include "shell/controls/wnd_shadow.h"
+#include "shell/dialog/configure_ini.h"
 #include "shell/dialog/main_dlg.h"
 #include "shell/hint_box/error_hint_ui.h"
 #include "shell/hint_box/hint_box.h"
@@ -23,12 +24,21 @@ CKestrelroomApp::~CKestrelroomApp() {
 }
 
 bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
+    // The start-up's own debug lines follow the switch the dialog reads too.
+    bd::sys::SetDebugOutputEnabled(configure::Debug() != 0);
     InitSkinAssets();
     CWndShadow::RegisterShadowClass(nullptr);
     AddFirewallRule();
     // A second instance ends here, silently, before anything else starts.
-    if (!lock_.TryAcquire(options_.instanceName)) {
-        return false;
+    switch (lock_.Acquire(options_.instanceName)) {
+        case bd::sys::InstanceLock::Result::Acquired:
+            break;
+        case bd::sys::InstanceLock::Result::HeldElsewhere:
+            return false;
+        case bd::sys::InstanceLock::Result::Unavailable:
+            // No lock to be had is no other instance.
+            bd::sys::DebugOutput("InitInstance() | no single-instance lock\r\n");
+            break;
     }
     dispatch_ = std::make_unique<CImpIDispatch>([this](int) {
         if (dialog_ != nullptr) {
