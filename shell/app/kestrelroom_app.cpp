@@ -8,6 +8,7 @@
 #include "platform/sys/debug_output.h"
 #include "platform/sys/text_convert.h"
 #include "shell/app/brother_dlg.h"
+#include "shell/app/open_boxes.h"
 #include "shell/app/startup_steps.h"
 #include "shell/controls/wnd_shadow.h"
 #include "shell/dialog/configure_ini.h"
@@ -75,12 +76,13 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
         mainWindowPoster_ = [handle](unsigned id, uintptr_t wParam, intptr_t lParam) {
             bd::app::PostMessage(handle, id, wParam, lParam);
         };
-        // The updater's close request runs the ordinary close path, and is
-        // answered only once it has.
-        listener_.SetCloseHandler([&dialog] {
-            if (dialog.IsModalRunning()) {
-                bd::app::SendMessage(&dialog, bd::app::WM_CLOSE);
-            }
+        // The updater's close request ends the boxes on screen as their cancel
+        // would and runs the ordinary close path; it is answered once the
+        // program really ends (ExitInstance), within the updater's wait.
+        listener_.SetCloseHandler([this, &dialog](bd::sys::CloseAnswer answer) {
+            closeAnswers_.push_back(std::move(answer));
+            EndOpenBoxes();
+            dialog.Post(bd::app::WM_CLOSE);
         });
         if (!listener_.Listen(options_.windowTitle)) {
             bd::sys::DebugOutput("InitInstance() | no close listener\r\n");
@@ -91,6 +93,7 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
         dialogRan_ = true;
         dialog.DoModal();
         listener_.Stop();
+        AllowBoxesAgain();
         mainWindowPoster_ = {};
         if (runtimeInitialized_) {
             webModule_.Get()->SetMainWindowPoster({});
@@ -169,5 +172,12 @@ int CKestrelroomApp::ExitInstance() {
         options_.removeCrashReporter();
     }
     crashReporterInstalled_ = false;
+    // Only now is the program really ending: a new one may start, and the
+    // updater that asked may hand over.
+    lock_.Release();
+    for (bd::sys::CloseAnswer& answer : closeAnswers_) {
+        answer.Send();
+    }
+    closeAnswers_.clear();
     return 0;
 }

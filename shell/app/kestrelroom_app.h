@@ -76,6 +76,8 @@ private:
     bd::sys::InstanceLock lock_;
     std::unique_ptr<CImpIDispatch> dispatch_;
     bd::sys::CloseRequestListener listener_;
+    // The close requests, answered when the program has ended.
+    std::vector<bd::sys::CloseAnswer> closeAnswers_;
     bool runtimeInitialized_ = false;
     bool crashReporterInstalled_ = false;
     bool dialogRan_ = false;

@@ -14,12 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/shell/app/program_on_x.h"
+#include "tests/support/local_user.h"
 
 namespace bdtest {
 namespace {
@@ -33,67 +35,16 @@ std::string ReadText(const std::string& path) {
     return text.str();
 }
 
-// Runs a command to its end; its exit code, or -1.
-int RunToEnd(const std::vector<std::string>& argv) {
-    ChildProcess child(argv, {});
-    return child.Wait(60s).value_or(-1);
-}
-
-// A local user made with useradd, removed with userdel.
-class LocalUser {
-public:
-    LocalUser(const std::string& role, const std::string& home) {
-        const std::string name = "bd" + role + std::to_string(getpid());
-        if (RunToEnd({"/usr/sbin/useradd", "--no-create-home", "--home-dir", home, "--shell",
-                      "/usr/sbin/nologin", "--user-group", name}) != 0) {
-            return;
-        }
-        name_ = name;
-        std::istringstream id(ReadText("/etc/passwd"));
-        for (std::string line; std::getline(id, line);) {
-            if (line.rfind(name + ":", 0) == 0) {
-                std::istringstream fields(line);
-                std::string field;
-                std::vector<std::string> parts;
-                while (std::getline(fields, field, ':')) {
-                    parts.push_back(field);
-                }
-                uid_ = static_cast<uid_t>(std::stoul(parts.at(2)));
-                gid_ = static_cast<gid_t>(std::stoul(parts.at(3)));
-            }
-        }
-    }
-    ~LocalUser() {
-        if (!name_.empty()) {
-            RunToEnd({"/usr/sbin/userdel", "--force", name_});
-        }
-    }
-    LocalUser(const LocalUser&) = delete;
-    LocalUser& operator=(const LocalUser&) = delete;
-
-    bool ok() const { return !name_.empty() && uid_ != 0; }
-    uid_t uid() const { return uid_; }
-    gid_t gid() const { return gid_; }
-    // `argv` run as this user, in the same process (setpriv execs it).
-    std::vector<std::string> As(const std::vector<std::string>& argv) const {
-        std::vector<std::string> all = {"/usr/bin/setpriv", "--reuid=" + std::to_string(uid_),
-                                        "--regid=" + std::to_string(gid_), "--clear-groups", "--"};
-        all.insert(all.end(), argv.begin(), argv.end());
-        return all;
-    }
-
-private:
-    std::string name_;
-    uid_t uid_ = 0;
-    gid_t gid_ = 0;
-};
-
 enum class Planted { Folder, File, Symlink };
 
 struct PlantCase {
     const char* name;
     Planted what;
 };
+
+void PrintTo(const PlantCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlantedLockFolder : public ProgramOnX, public testing::WithParamInterface<PlantCase> {
 protected:
@@ -112,7 +63,7 @@ protected:
         if (!teacher_->ok() || !planter_->ok()) {
             GTEST_SKIP() << "no local users can be made here (useradd)";
         }
-        if (RunToEnd(teacher_->As({"/usr/bin/test", "-x", ProgramFolder() + "/Brightdesk"})) != 0) {
+        if (!teacher_->CanRun(ProgramFolder() + "/Brightdesk")) {
             GTEST_SKIP() << "another user cannot run the build's programs from " << ProgramFolder();
         }
         // The shared temporary folder, as /tmp is: anyone may create in it.

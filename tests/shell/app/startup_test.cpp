@@ -92,11 +92,12 @@ TEST_F(StartupTest, TheCloseRequestOfAPeerRunsTheOrdinaryClosePath) {
     {
         CKestrelroomApp app(std::move(options));
         EXPECT_FALSE(app.InitInstance({"Brightdesk"}));
-        peer.join();
         EXPECT_TRUE(app.dialogRan());
         EXPECT_EQ(crashInstalls_, 1);
+        EXPECT_EQ(result.load(), -1) << "answered before the program's end";
         EXPECT_EQ(app.ExitInstance(), 0);
         EXPECT_EQ(crashRemovals_, 1);
+        peer.join();
     }
     EXPECT_EQ(result.load(), static_cast<int>(bd::sys::CloseResult::Closed));
     EXPECT_EQ(script_.logins.size(), 1u);
