@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sys/write_failure.h"
+
 namespace bd::sys {
 namespace {
 
@@ -199,7 +201,8 @@ std::optional<std::string> ReadValue(std::string_view section, std::string_view 
     return std::string(value);
 }
 
-bool WriteDocument(const Document& doc, const std::string& path) {
+// 0 when written, else the errno value of what failed.
+int WriteDocument(const Document& doc, const std::string& path) {
     std::string text;
     if (doc.bom) {
         text += kBom;
@@ -216,8 +219,13 @@ bool WriteDocument(const Document& doc, const std::string& path) {
     std::string temp = path + ".tmp" + std::to_string(getpid());
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
-        return false;
+        return errno;
     }
+    auto fail = [&](int error) {
+        close(fd);
+        unlink(temp.c_str());
+        return error != 0 ? error : EIO;
+    };
     size_t written = 0;
     while (written < text.size()) {
         ssize_t n = write(fd, text.data() + written, text.size() - written);
@@ -225,21 +233,24 @@ bool WriteDocument(const Document& doc, const std::string& path) {
             continue;
         }
         if (n <= 0) {
-            close(fd);
-            unlink(temp.c_str());
-            return false;
+            return fail(n < 0 ? errno : EIO);
         }
         written += static_cast<size_t>(n);
     }
-    if (fsync(fd) != 0 || close(fd) != 0) {
+    if (fsync(fd) != 0) {
+        return fail(errno);
+    }
+    if (close(fd) != 0) {
+        const int error = errno;
         unlink(temp.c_str());
-        return false;
+        return error;
     }
     if (rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         unlink(temp.c_str());
-        return false;
+        return error;
     }
-    return true;
+    return 0;
 }
 
 // Index after the last key or comment line of a section, so new keys join the
@@ -291,12 +302,11 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
     return static_cast<int>(negative ? -number : number);
 }
 
-bool WritePrivateProfileString(std::string_view section, std::string_view key,
-                               const std::optional<std::string_view>& value,
-                               const std::string& path) {
-    if (!IsWritableSection(section) || !IsWritableKey(key) || (value && !FitsOnOneLine(*value))) {
-        return false;
-    }
+namespace {
+
+// The change under the lock; `error` is what failed to be written (0: nothing).
+bool WriteValue(std::string_view section, std::string_view key,
+                const std::optional<std::string_view>& value, const std::string& path, int& error) {
     std::lock_guard lock(g_profileMutex);
     Document doc;
     ReadResult read = ReadDocument(path, doc);
@@ -315,7 +325,8 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
             return true;
         }
         doc.lines.erase(doc.lines.begin() + static_cast<long>(*index));
-        return WriteDocument(doc, path);
+        error = WriteDocument(doc, path);
+        return error == 0;
     }
     std::string line = std::string(key) + "=" + std::string(*value);
     if (!range) {
@@ -332,10 +343,11 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     } else {
         doc.lines.insert(doc.lines.begin() + static_cast<long>(InsertionPoint(doc, *range)), line);
     }
-    return WriteDocument(doc, path);
+    error = WriteDocument(doc, path);
+    return error == 0;
 }
 
-bool DeletePrivateProfileSection(std::string_view section, const std::string& path) {
+bool DeleteSection(std::string_view section, const std::string& path, int& error) {
     std::lock_guard lock(g_profileMutex);
     Document doc;
     ReadResult read = ReadDocument(path, doc);
@@ -348,7 +360,33 @@ bool DeletePrivateProfileSection(std::string_view section, const std::string& pa
     }
     doc.lines.erase(doc.lines.begin() + static_cast<long>(range->begin),
                     doc.lines.begin() + static_cast<long>(range->end));
-    return WriteDocument(doc, path);
+    error = WriteDocument(doc, path);
+    return error == 0;
+}
+
+}  // namespace
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               const std::optional<std::string_view>& value,
+                               const std::string& path) {
+    if (!IsWritableSection(section) || !IsWritableKey(key) || (value && !FitsOnOneLine(*value))) {
+        return false;
+    }
+    int error = 0;
+    const bool written = WriteValue(section, key, value, path, error);
+    if (error != 0) {
+        TellWriteFailure("WritePrivateProfileString", path, error);
+    }
+    return written;
+}
+
+bool DeletePrivateProfileSection(std::string_view section, const std::string& path) {
+    int error = 0;
+    const bool written = DeleteSection(section, path, error);
+    if (error != 0) {
+        TellWriteFailure("DeletePrivateProfileSection", path, error);
+    }
+    return written;
 }
 
 }  // namespace bd::sys

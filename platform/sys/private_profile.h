@@ -26,7 +26,8 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
 // cannot be read or written, and when a section, key or value would not stay
 // one line of its own kind (a line end anywhere, ']' in the section, '=' in the
 // key, a key that reads as a comment or a section): outside text such as a
-// server's version must not add lines to a settings file.
+// server's version must not add lines to a settings file. A file that cannot
+// be written is told once in the debug output.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                const std::optional<std::string_view>& value,
                                const std::string& path);

@@ -49,12 +49,20 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
     DisableProxyAutoDetect();
     if (options_.installCrashReporter) {
         std::string error;
-        if (!options_.installCrashReporter(error)) {
-            std::printf("%s\n", error.c_str());
-            bd::sys::DebugPrintf("%s\n", error.c_str());
-            return false;
+        switch (options_.installCrashReporter(error)) {
+            case CrashReporterStart::Installed:
+                crashReporterInstalled_ = true;
+                break;
+            case CrashReporterStart::WithoutReports:
+                // A program folder the teacher may not write: the program
+                // works all the same, only without crash reports.
+                bd::sys::DebugPrintf("InitInstance() | no crash reports: %s\r\n", error.c_str());
+                break;
+            case CrashReporterStart::Failed:
+                std::printf("%s\n", error.c_str());
+                bd::sys::DebugPrintf("%s\n", error.c_str());
+                return false;
         }
-        crashReporterInstalled_ = true;
     }
     // The close question's agreement ends the class through the web client.
     CHintBox::SetDefaultClassEndRequest(

@@ -28,7 +28,7 @@ protected:
         options.dialogServices = [this] { return RecordingServices(script_); };
         options.installCrashReporter = [this](std::string&) {
             ++crashInstalls_;
-            return true;
+            return CrashReporterStart::Installed;
         };
         options.removeCrashReporter = [this] { ++crashRemovals_; };
         return options;
@@ -113,8 +113,8 @@ TEST_F(StartupTest, TheCloseRequestOfAPeerRunsTheOrdinaryClosePath) {
 TEST_F(StartupTest, AFailingCrashReporterEndsTheStartBeforeAnyWindow) {
     AppOptions options = Options();
     options.installCrashReporter = [](std::string& error) {
-        error = "no report folder";
-        return false;
+        error = "no signal handlers";
+        return CrashReporterStart::Failed;
     };
     CKestrelroomApp app(std::move(options));
     EXPECT_FALSE(app.InitInstance({"Brightdesk"}));
