@@ -5,9 +5,7 @@
 // the box as its cancel would and ends; the answer comes only once it really
 // ends (its single-instance lock is free by then) and within the updater's
 // wait, and the process is gone soon after.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +24,7 @@
 #include "shell/dialog/main_dlg_ids.h"
 #include "tests/support/child_program.h"
 #include "tests/support/local_user.h"
+#include "tests/support/lock_probe.h"
 #include "tests/support/runtime_dir.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_desktop.h"
@@ -63,17 +62,6 @@ struct BoxCase {
 
 void PrintTo(const BoxCase& c, std::ostream* os) {
     *os << c.name;
-}
-
-// Whether some process holds the lock file, as the program takes it.
-bool Locked(const std::string& lockFile) {
-    const int fd = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        return false;
-    }
-    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-    close(fd);
-    return held;
 }
 
 class CloseWithBoxOpen : public testing::TestWithParam<BoxCase> {
@@ -149,11 +137,13 @@ public:
     void Start() {
         WriteSettings();
         const std::vector<std::string> argv = AsProgramsUser({BuiltProgram("bin/Brightdesk")});
+        std::vector<std::string> env = {"BRIGHTDESK_HOME=" + home_, "DISPLAY=" + TestDisplay(),
+                                        "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + config_, Env()};
+        if (user_) {
+            env.push_back("HOME=" + userBase_ + "/home");
+        }
         program_ = std::make_unique<ChildProgram>(
-            argv.front(), std::vector<std::string>(argv.begin() + 1, argv.end()),
-            std::vector<std::string>{"BRIGHTDESK_HOME=" + home_, "DISPLAY=" + TestDisplay(),
-                                     "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + config_, Env(),
-                                     "HOME=" + (user_ ? userBase_ + "/home" : config_)},
+            argv.front(), std::vector<std::string>(argv.begin() + 1, argv.end()), env,
             errors_.str() + "stderr.txt");
     }
     // The close request as the updater sends it, from the program's user.
@@ -191,7 +181,6 @@ public:
     TempDir home_dir_;
     TempDir config_dir_;
     TempDir errors_;
-    TempDir tools_;
     ScopedRuntimeDir runtime_dir_;
     std::string home_;
     std::string config_;
@@ -214,7 +203,7 @@ TEST_P(CloseWithBoxOpen, TheAnswerComesAsTheProgramEndsWithinTheUpdatersWait) {
     const auto asked = std::chrono::steady_clock::now();
     EXPECT_EQ(RequestClose(), bd::sys::CloseResult::Closed) << Errors();
     // By the answer the program has let go of what a new start needs.
-    EXPECT_FALSE(Locked(runtime_ + "Brightdesk.exe.lock")) << "answered while it still runs";
+    EXPECT_FALSE(LockFileHeld(runtime_ + "Brightdesk.exe.lock")) << "answered while it still runs";
     EXPECT_LT(std::chrono::steady_clock::now() - asked, kCloseWait);
     EXPECT_EQ(program_->Wait(kExitWait), std::optional<int>(0)) << Errors();
     if (box.check) {

@@ -5,9 +5,7 @@
 // back by permissions), still start and take their lock, a second start of
 // each still reads as already running, and the debug output names the folder
 // used instead. The users are made for the test and removed after.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +20,7 @@
 
 #include "tests/shell/app/program_on_x.h"
 #include "tests/support/local_user.h"
+#include "tests/support/lock_probe.h"
 
 namespace bdtest {
 namespace {
@@ -140,17 +139,6 @@ protected:
             output));
         return *programs_.back();
     }
-    // Whether a process holds the lock file (flock, as the programs take it).
-    static bool Locked(const std::string& lockFile) {
-        const int fd = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) {
-            return false;
-        }
-        const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
-        close(fd);
-        return held;
-    }
-
     std::string base_;
     std::unique_ptr<LocalUser> teacher_;
     std::unique_ptr<LocalUser> planter_;
@@ -181,7 +169,7 @@ TEST_P(PlantedLockFolder, BothProgramsStillStartAndLockAndASecondStartStillEnds)
         ChildProcess& first = StartAsTeacher(program.file, program.args, output);
         const auto window = x_.WaitForWindow(first.pid(), kWait);
         ASSERT_TRUE(window) << "no window: " << ReadText(output);
-        EXPECT_TRUE(Locked(program.lockFile));
+        EXPECT_TRUE(LockFileHeld(program.lockFile));
         EXPECT_NE(ReadText(output).find(told), std::string::npos) << ReadText(output);
 
         ChildProcess& second = StartAsTeacher(program.file, program.args, output + ".second");
