@@ -12,6 +12,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sys/write_failure.h"
+
 namespace bd::sys {
 namespace {
 
@@ -228,7 +230,8 @@ void RemoveStaleTemporaries(const std::string& path) {
     }
 }
 
-bool WriteDocument(const Document& doc, const std::string& path) {
+// 0 when written, else the errno value of what failed.
+int WriteDocument(const Document& doc, const std::string& path) {
     RemoveStaleTemporaries(path);
     std::string text;
     if (doc.bom) {
@@ -246,8 +249,13 @@ bool WriteDocument(const Document& doc, const std::string& path) {
     std::string temp = path + ".tmp" + std::to_string(getpid());
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
-        return false;
+        return errno;
     }
+    auto fail = [&](int error) {
+        close(fd);
+        unlink(temp.c_str());
+        return error != 0 ? error : EIO;
+    };
     size_t written = 0;
     while (written < text.size()) {
         ssize_t n = write(fd, text.data() + written, text.size() - written);
@@ -255,21 +263,24 @@ bool WriteDocument(const Document& doc, const std::string& path) {
             continue;
         }
         if (n <= 0) {
-            close(fd);
-            unlink(temp.c_str());
-            return false;
+            return fail(n < 0 ? errno : EIO);
         }
         written += static_cast<size_t>(n);
     }
-    if (fsync(fd) != 0 || close(fd) != 0) {
+    if (fsync(fd) != 0) {
+        return fail(errno);
+    }
+    if (close(fd) != 0) {
+        const int error = errno;
         unlink(temp.c_str());
-        return false;
+        return error;
     }
     if (rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         unlink(temp.c_str());
-        return false;
+        return error;
     }
-    return true;
+    return 0;
 }
 
 // Index after the last key or comment line of a section, so new keys join the
@@ -379,7 +390,14 @@ bool WritePrivateProfileStrings(std::initializer_list<ProfileEntry> entries,
     for (const ProfileEntry& entry : entries) {
         changed = SetEntry(doc, entry) || changed;
     }
-    return !changed || WriteDocument(doc, path);
+    if (!changed) {
+        return true;
+    }
+    const int error = WriteDocument(doc, path);
+    if (error != 0) {
+        TellWriteFailure("WritePrivateProfileString", path, error);
+    }
+    return error == 0;
 }
 
 bool DeletePrivateProfileSection(std::string_view section, const std::string& path) {
@@ -395,7 +413,11 @@ bool DeletePrivateProfileSection(std::string_view section, const std::string& pa
     }
     doc.lines.erase(doc.lines.begin() + static_cast<long>(range->begin),
                     doc.lines.begin() + static_cast<long>(range->end));
-    return WriteDocument(doc, path);
+    const int error = WriteDocument(doc, path);
+    if (error != 0) {
+        TellWriteFailure("DeletePrivateProfileSection", path, error);
+    }
+    return error == 0;
 }
 
 }  // namespace bd::sys

@@ -29,7 +29,8 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
 // key, a key that reads as a comment or a section): outside text such as a
 // server's version must not add lines to a settings file. The temporary file
 // of a write that was cut short ("<file>.tmp<pid>" of a process that has
-// ended) goes at the next write.
+// ended) goes at the next write. A file that cannot be written is told once in
+// the debug output.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                const std::optional<std::string_view>& value,
                                const std::string& path);
