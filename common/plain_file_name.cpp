@@ -1,5 +1,7 @@
 #include "common/plain_file_name.h"
 
+#include <algorithm>
+
 bool IsPlainFileName(std::wstring_view name) {
     if (name.empty() || name == L"." || name == L"..") {
         return false;
@@ -11,4 +13,10 @@ bool IsPlainFileName(std::wstring_view name) {
         }
     }
     return true;
+}
+
+std::string DownloadFileName(std::string_view suggested) {
+    std::string_view name = suggested.substr(suggested.find_last_of('/') + 1);
+    name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
+    return name.empty() ? std::string(kDefaultDownloadName) : std::string(name);
 }
