@@ -1,9 +1,11 @@
 // The login window's account view in the real program against the stand-in
 // service as the demo runs it, with real X input: the QR code shown there is
 // confirmed only once it has been polled a few times while on screen, so a
-// teacher who types the account meanwhile signs in with the account.
+// teacher who types the account meanwhile signs in with the account; an
+// account given at launch waits there for Enter.
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/shell/app/program_on_x.h"
 
@@ -28,9 +30,10 @@ protected:
     void Click(Point at) { x_.Click(kLoginLeft + at.x, kLoginTop + at.y); }
 
     // Starts the program and opens the account view, where the QR code shows.
-    std::unique_ptr<ChildProcess> StartOnTheAccountView() {
+    std::unique_ptr<ChildProcess> StartOnTheAccountView(
+        const std::vector<std::string>& arguments = {}) {
         WriteSettings({}, "[Settings]\nAuto=0\n");
-        auto program = Start();
+        auto program = Start({}, {}, arguments);
         const auto login = x_.WaitForWindow(program->pid(), kWait);
         if (!login) {
             ADD_FAILURE() << "no login window";
@@ -84,6 +87,23 @@ TEST_F(DemoSignInDesktopTest, TheAccountTypedWhileTheCodeShowsSignsInWithTheAcco
     ASSERT_TRUE(service_.WaitForRequests("/course/getTeachCourse", 1, kWait));
     // The code was never confirmed: its polls ended with the login window.
     EXPECT_LT(service_.Requests("/api/qrloginmonitor").size(), 9u);
+    CloseAndExpectExit(*program);
+}
+
+// The launch argument arms the account sign-in: Enter in the password box
+// signs in with the launch account, whatever the fields hold.
+TEST_F(DemoSignInDesktopTest, ALaunchAccountSignsInWithEnterWhateverTheFieldsHold) {
+    auto program = StartOnTheAccountView({R"({"userName":"teacher","psw":"teacher","fid":"100"})"});
+    Click(kUserName);
+    x_.Type("nobody");
+    Click(kPassword);
+    x_.Type("wrong");
+    x_.Press("Return");
+    ASSERT_TRUE(service_.WaitForRequests("/api/login", 1, kWait));
+    const auto login = service_.Requests("/api/login")[0];
+    EXPECT_EQ(login.Param("name"), "teacher");
+    EXPECT_EQ(login.Param("pwd"), "teacher");
+    EXPECT_TRUE(service_.WaitForRequests("/course/getTeachCourse", 1, kWait));
     CloseAndExpectExit(*program);
 }
 
