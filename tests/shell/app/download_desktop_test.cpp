@@ -96,12 +96,12 @@ private:
     void TakeOffer(pid_t pid, size_t i) {
         // A click on the fresh page may come before it takes input: again then.
         std::optional<MappedWindow> dialog;
-        for (int attempt = 0; attempt < 3 && !dialog; ++attempt) {
+        for (int attempt = 0; attempt < 12 && !dialog; ++attempt) {
             x_.Drain();
             if (service_.Requests("/offer-click").size() <= i) {
                 x_.Click(640, 400);
             }
-            dialog = x_.WaitForWindow(pid, 20s);
+            dialog = x_.WaitForWindow(pid, 5s);
         }
         ASSERT_TRUE(dialog) << "no save dialog";
         x_.Focus(dialog->id);
