@@ -68,6 +68,14 @@ protected:
     // program folder, that no other run uses.
     static std::string TwoUpName() { return "bd-download-" + std::to_string(::getpid()) + ".txt"; }
     std::string OutsideFile() const { return (home_.path() / "outside" / "absolute.txt").string(); }
+    // A path as a filename* value: its slashes encoded (the rest are plain characters).
+    static std::string Encoded(const std::string& path) {
+        std::string encoded;
+        for (char c : path) {
+            encoded += c == '/' ? std::string("%2F") : std::string(1, c);
+        }
+        return encoded;
+    }
 
     // Signs in with the connect code, clicks the course page once per offer
     // and takes each save dialog with Return; each file is read back.
@@ -227,7 +235,7 @@ TEST_F(DownloadDesktopTest, NamesFromContentDispositionLandInTheDownloadFolder) 
         ByHeader("encoded parent", "filename*=UTF-8''..%2Fdecoded.txt", "decoded.txt"),
         ByHeader("two up", "filename=\"../../" + twoUp + "\"", twoUp),
         ByHeader("absolute", "filename=\"" + OutsideFile() + "\"", "absolute.txt"),
-        ByHeader("encoded absolute", "filename*=UTF-8''%2Fetc%2Fencoded.txt", "encoded.txt"),
+        ByHeader("encoded absolute", "filename*=UTF-8''" + Encoded(OutsideFile()), "absolute.txt"),
         ByHeader("hidden", "filename=\".hidden\"", "hidden"),
         ByHeader("encoded hidden", "filename*=UTF-8''%2E%2Eprofile", "profile"),
         ByHeader("dot dot", "filename=\"..\"", "download"),
