@@ -29,10 +29,13 @@ void ProgramOnX::WriteSettings(const std::string& apps, const std::string& confi
 }
 
 std::unique_ptr<ChildProcess> ProgramOnX::Start(const std::string& program,
-                                                const std::string& output) {
+                                                const std::string& output,
+                                                const std::vector<std::string>& arguments) {
     x_.Drain();
+    std::vector<std::string> argv{program.empty() ? ProgramFolder() + "/Brightdesk" : program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     return std::make_unique<ChildProcess>(
-        std::vector<std::string>{program.empty() ? ProgramFolder() + "/Brightdesk" : program},
+        argv,
         std::vector<std::string>{
             "DISPLAY=" + x_.display(), "QT_QPA_PLATFORM=xcb", "BRIGHTDESK_HOME=" + home_.str(),
             "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()},

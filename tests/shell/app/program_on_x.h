@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/process_tree.h"
 #include "tests/support/runtime_dir.h"
@@ -26,9 +27,10 @@ protected:
     // server (none when empty), and Configure.ini with `configure`.
     void WriteSettings(const std::string& apps, const std::string& configure);
     // Starts `program` (the build's Brightdesk when empty) on the X server,
-    // its output to `output` when given.
+    // its output to `output` when given, with `arguments`.
     std::unique_ptr<ChildProcess> Start(const std::string& program = {},
-                                        const std::string& output = {});
+                                        const std::string& output = {},
+                                        const std::vector<std::string>& arguments = {});
     // The close request, answered, and the program's end with exit code 0.
     void CloseAndExpectExit(ChildProcess& program);
 
