@@ -1,7 +1,7 @@
 // The test presets as ctest runs them: the repository's CMakePresets.json
 // beside a small project with one test of each label, configured and listed
-// with the real cmake and ctest. The tsan preset leaves the web label out by
-// itself, also when a label is asked for.
+// with the real cmake and ctest. The tsan preset runs only the labels that are
+// clean under ThreadSanitizer (unit and net), also when a label is asked for.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -50,10 +50,12 @@ protected:
     bdtest::TempDir project_;
 };
 
-TEST_F(TestPresets, TsanLeavesTheWebLabelOutTheOthersRunEverything) {
-    EXPECT_EQ(Listed("tsan"), "unit net gui ");
+TEST_F(TestPresets, TsanRunsTheUnitAndNetLabelsTheOthersRunEverything) {
+    EXPECT_EQ(Listed("tsan"), "unit net ");
     EXPECT_EQ(Listed("tsan", "-L 'unit|net'"), "unit net ");
+    EXPECT_EQ(Listed("tsan", "-L unit"), "unit ");
     EXPECT_EQ(Listed("tsan", "-L web"), "");
+    EXPECT_EQ(Listed("tsan", "-L gui"), "");
     EXPECT_EQ(Listed("dev"), "unit net gui web ");
     EXPECT_EQ(Listed("asan"), "unit net gui web ");
 }
