@@ -33,6 +33,17 @@ std::set<std::string> Tree(const fs::path& root) {
     return paths;
 }
 
+// The file the cases push: a clip of 100 bytes offered as "a.mp4".
+LocalFileInfo ExampleFile(const fs::path& source) {
+    LocalFileInfo info;
+    info.fileId = L"12";
+    info.fileName = L"a";
+    info.suffix = L"mp4";
+    info.path = source.wstring();
+    info.fileSize = 100;
+    return info;
+}
+
 // A temporary web data folder with "nginx/www" but no "video" yet, a source
 // file elsewhere, and a link with one student.
 class PushedFileTest : public testing::Test {
@@ -53,15 +64,7 @@ protected:
     fs::path dataFolder() const { return dir_.path() / "data"; }
     fs::path videoFolder() const { return dataFolder() / "nginx" / "www" / "video"; }
 
-    LocalFileInfo Example() const {
-        LocalFileInfo info;
-        info.fileId = L"12";
-        info.fileName = L"a";
-        info.suffix = L"mp4";
-        info.path = source_.wstring();
-        info.fileSize = 100;
-        return info;
-    }
+    LocalFileInfo Example() const { return ExampleFile(source_); }
 
     static std::string ReadFile(const fs::path& path) {
         std::string content;
@@ -282,14 +285,8 @@ int PushWithTheDefaultFolder(const fs::path& source, const fs::path& settingsFol
     SetServiceSettings(LoadServiceSettings(ini.string()));
     CTeacherCmdLink link;
     link.SetStudents({1});
-    LocalFileInfo info;
-    info.fileId = L"12";
-    info.fileName = L"a";
-    info.suffix = L"mp4";
-    info.path = source.wstring();
-    info.fileSize = 100;
     std::wstring error;
-    if (link.SendLocalFile(info, &error, 0) != 0) {
+    if (link.SendLocalFile(ExampleFile(source), &error, 0) != 0) {
         std::fprintf(stderr, "push failed: %s\n", WideToUtf8(error).c_str());
         return 2;
     }
