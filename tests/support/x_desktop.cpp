@@ -20,6 +20,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 
 extern char** environ;
 
@@ -238,6 +239,26 @@ XWindowId XPeer::WaitForWindow(const std::string& title, std::chrono::millisecon
     return WaitForTopLevel(timeout, [&](XWindowId w) { return Title(w) == title; });
 }
 
+XWindowId XPeer::WaitForWindowOf(pid_t pid, const std::function<bool(XWindowId)>& wanted,
+                                 std::chrono::milliseconds timeout) {
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    return WaitForTopLevel(timeout, [&](XWindowId w) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long rest = 0;
+        unsigned char* data = nullptr;
+        bool ours = false;
+        if (XGetWindowProperty(display_, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &count, &rest, &data) == Success &&
+            data != nullptr) {
+            ours = count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+            XFree(data);
+        }
+        return ours && wanted(w);
+    });
+}
+
 template <typename Wanted>
 XWindowId XPeer::WaitForTopLevel(std::chrono::milliseconds timeout, Wanted wanted) {
     XWindowId found = 0;
@@ -446,6 +467,23 @@ QRect XPeer::Geometry(XWindowId window) {
         return {};
     }
     return QRect(x, y, static_cast<int>(width), static_cast<int>(height));
+}
+
+std::vector<QRect> XPeer::BoundingShape(XWindowId window) {
+    std::vector<QRect> rects;
+    if (display_ == nullptr) {
+        return rects;
+    }
+    int count = 0;
+    int ordering = 0;
+    XRectangle* shape = XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);
+    for (int i = 0; i < count; ++i) {
+        rects.emplace_back(shape[i].x, shape[i].y, shape[i].width, shape[i].height);
+    }
+    if (shape != nullptr) {
+        XFree(shape);
+    }
+    return rects;
 }
 
 XWindowId XPeer::TransientFor(XWindowId window) {

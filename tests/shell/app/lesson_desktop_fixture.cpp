@@ -1,0 +1,164 @@
+#include "tests/shell/app/lesson_desktop_fixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/event_wait.h"
+
+namespace bdtest {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The first box of the connect code, in the login window.
+constexpr QPoint kFirstCodeBox{257, 299};
+// The course page's title bar; its page lies below.
+constexpr int kTitleBarHeight = 70;
+// The stand-in's buttons.
+constexpr QRgb kPageButtonColour = 0xFF2F7DE1;
+
+int ToMs(std::chrono::milliseconds ms) {
+    return static_cast<int>(ms.count());
+}
+
+}  // namespace
+
+void LessonDesktopTest::SetUp() {
+    DesktopTest::SetUp();
+    if (HasFatalFailure()) {
+        return;
+    }
+    desk = std::make_unique<PageBelow>(QColor::fromRgb(kDeskColour));
+    desk->setGeometry(QGuiApplication::primaryScreen()->geometry());
+    desk->show();
+    ASSERT_TRUE(WaitForScreen({5, 5}, [](QRgb c) { return Near(c, kDeskColour); }));
+    ASSERT_TRUE(service.Start());
+    const std::string base = service.BaseUrl();
+    home.Write("Service.ini", "[Servers]\nMain=" + base + "\nPasswordLogin=" + base + "\nQrLogin=" +
+                                  base + "\nActivity1=" + base + "\nActivity2=" + base +
+                                  "\n[Client]\nAppToken=123456789012345678\n"
+                                  "DigestSalt=Kx7pQ2mZ\n");
+    home.Write("Configure.ini", "[ConfigInfo]\nDebug=1\n[Settings]\nAuto=0\n");
+}
+
+void LessonDesktopTest::TearDown() {
+    program.reset();
+    service.Stop();
+    desk.reset();
+    DesktopTest::TearDown();
+}
+
+bool LessonDesktopTest::StartProgram(const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> env = {"BRIGHTDESK_HOME=" + home.str(), "DISPLAY=" + TestDisplay(),
+                                    "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + config.str(),
+                                    "XDG_RUNTIME_DIR=" + runtime.str()};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    program = std::make_unique<ChildProgram>(
+        std::string(std::getenv("BD_BINARY_DIR")) + "/bin/Brightdesk", std::vector<std::string>{},
+        env, home.str() + "output.txt");
+    return program->started();
+}
+
+XWindowId LessonDesktopTest::WaitForLogin() {
+    return peer->WaitForWindow("登录窗口", kWait);
+}
+
+void LessonDesktopTest::TypeCode(XWindowId login, const std::string& code) {
+    ClickIn(login, kFirstCodeBox);
+    peer->Type(login, code);
+}
+
+XWindowId LessonDesktopTest::WaitForCoursePage() {
+    const XWindowId course = peer->WaitForWindow("课程", kWait);
+    if (course == 0) {
+        return 0;
+    }
+    // The page is drawn once its button shows.
+    const bool drawn = WaitUntil(
+        [&] {
+            const QRect area = peer->Geometry(course).adjusted(0, kTitleBarHeight, 0, 0);
+            const QImage shot = peer->Screen(area);
+            for (int y = 0; y < shot.height(); y += 2) {
+                for (int x = 0; x < shot.width(); x += 2) {
+                    if (Near(shot.pixel(x, y), kPageButtonColour, 2)) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        ToMs(kWait));
+    return drawn ? course : 0;
+}
+
+XWindowId LessonDesktopTest::EnterClass(XWindowId coursePage) {
+    const QRect area = peer->Geometry(coursePage).adjusted(0, kTitleBarHeight, 0, 0);
+    const QImage shot = peer->Screen(area);
+    QRect button;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (Near(shot.pixel(x, y), kPageButtonColour, 2)) {
+                button |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (button.isEmpty()) {
+        return 0;
+    }
+    peer->Click(area.topLeft() + button.center());
+    return peer->WaitForWindowOf(
+        program->pid(), [&](XWindowId w) { return peer->Geometry(w).size() == kToolbarSize; },
+        kWait);
+}
+
+XWindowId LessonDesktopTest::WaitForBox() {
+    const XWindowId box = peer->WaitForWindow("HintWnd", kWait);
+    if (box == 0) {
+        return 0;
+    }
+    // Shaped to its panel once it has drawn it.
+    const bool drawn = WaitUntil(
+        [&] {
+            const std::vector<QRect> shape = peer->BoundingShape(box);
+            return !shape.empty() && shape.front().size() != peer->Geometry(box).size();
+        },
+        ToMs(kWait));
+    return drawn ? box : 0;
+}
+
+std::vector<QRect> LessonDesktopTest::SettledShape(XWindowId window) {
+    std::vector<QRect> last = peer->BoundingShape(window);
+    int same = 0;
+    WaitUntil(
+        [&] {
+            std::this_thread::sleep_for(100ms);
+            std::vector<QRect> now = peer->BoundingShape(window);
+            same = now == last ? same + 1 : 0;
+            last = std::move(now);
+            return same >= 5;
+        },
+        ToMs(kWait));
+    return last;
+}
+
+void LessonDesktopTest::ClickIn(XWindowId window, QPoint at) {
+    peer->Click(peer->Geometry(window).topLeft() + at);
+}
+
+std::optional<int> LessonDesktopTest::WaitForExit() {
+    return program->Wait(kWait);
+}
+
+std::string LessonDesktopTest::ProgramOutput() const {
+    std::ifstream in(home.str() + "output.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace bdtest
