@@ -36,6 +36,28 @@ int IgnoreXErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
+// A property of 32-bit items (atoms, cardinals), at most `max` of them; empty
+// when the window has none of that type.
+std::vector<unsigned long> LongsOf(Display* display, Window window, const char* property, Atom type,
+                                   long max) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long rest = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, max, False,
+                           type, &actualType, &format, &count, &rest, &data) == Success &&
+        data != nullptr) {
+        if (actualType == type && format == 32) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            items.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return items;
+}
+
 template <typename Done>
 bool Poll(std::chrono::milliseconds timeout, Done done) {
     const auto until = std::chrono::steady_clock::now() + timeout;
@@ -208,21 +230,10 @@ std::string XPeer::Title(XWindowId window) const {
 }
 
 bool XPeer::IsDialog(XWindowId window) const {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long rest = 0;
-    unsigned char* data = nullptr;
-    bool dialog = false;
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), 0,
-                           16, False, XA_ATOM, &type, &format, &count, &rest, &data) == Success &&
-        data != nullptr) {
-        const Atom wanted = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        dialog = std::find(atoms, atoms + count, wanted) != atoms + count;
-        XFree(data);
-    }
-    return dialog;
+    const Atom wanted = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    const std::vector<unsigned long> types =
+        LongsOf(display_, window, "_NET_WM_WINDOW_TYPE", XA_ATOM, 16);
+    return std::find(types.begin(), types.end(), wanted) != types.end();
 }
 
 bool XPeer::IsShown(XWindowId window) const {
@@ -241,21 +252,10 @@ XWindowId XPeer::WaitForWindow(const std::string& title, std::chrono::millisecon
 
 XWindowId XPeer::WaitForWindowOf(pid_t pid, const std::function<bool(XWindowId)>& wanted,
                                  std::chrono::milliseconds timeout) {
-    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
     return WaitForTopLevel(timeout, [&](XWindowId w) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long rest = 0;
-        unsigned char* data = nullptr;
-        bool ours = false;
-        if (XGetWindowProperty(display_, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &count, &rest, &data) == Success &&
-            data != nullptr) {
-            ours = count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
-            XFree(data);
-        }
-        return ours && wanted(w);
+        const std::vector<unsigned long> owner =
+            LongsOf(display_, w, "_NET_WM_PID", XA_CARDINAL, 1);
+        return owner.size() == 1 && static_cast<pid_t>(owner[0]) == pid && wanted(w);
     });
 }
 

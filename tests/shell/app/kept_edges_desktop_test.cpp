@@ -126,6 +126,7 @@ TEST_P(KeptEdgesDesktopTest, NoEdgeOfTheBoxesOrTheToolbarIsDarkerThanBothSides) 
     ASSERT_TRUE(StartProgram());
     XWindowId login = WaitForLogin();
     ASSERT_NE(login, 0u) << ProgramOutput();
+    WaitUntilQuiet();
     const int loginTop = peer->Geometry(login).top();
     // Out of the way, its code boxes still at the top of the screen, so that
     // the error box's panel lies over the desk; then a code the service does
@@ -162,17 +163,12 @@ TEST_P(KeptEdgesDesktopTest, NoEdgeOfTheBoxesOrTheToolbarIsDarkerThanBothSides) 
     EXPECT_EQ(DarkEdges(*peer, toolbar, shape), "") << "the toolbar";
 
     // The toolbar's close: the class-end box.
-    ClickIn(toolbar, kToolbarClose);
-    box = WaitForBox();
+    box = ClickForBox(toolbar, kToolbarClose);
     ASSERT_NE(box, 0u) << ProgramOutput();
     shape = SettledShape(box);
     EXPECT_EQ(DarkEdges(*peer, box, shape), "") << "the class-end box";
     // "确定": the class ends and the program with it.
-    QRect panel;
-    for (const QRect& r : shape) {
-        panel |= r;
-    }
-    ClickIn(box, QPoint(panel.center().x() - 71, panel.bottom() - 81));
+    Agree(box);
     EXPECT_EQ(WaitForExit(), std::optional<int>(0)) << ProgramOutput();
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/support/event_wait.h"
+#include "tests/support/process_tree.h"
 
 namespace bdtest {
 
@@ -68,6 +69,16 @@ XWindowId LessonDesktopTest::WaitForLogin() {
     return peer->WaitForWindow("登录窗口", kWait);
 }
 
+void LessonDesktopTest::WaitUntilQuiet() {
+    for (int second = 0; second < 60; ++second) {
+        const auto before = CpuTimeOfTree(program->pid());
+        std::this_thread::sleep_for(1s);
+        if (CpuTimeOfTree(program->pid()) - before <= 10ms) {
+            return;
+        }
+    }
+}
+
 void LessonDesktopTest::TypeCode(XWindowId login, const std::string& code) {
     ClickIn(login, kFirstCodeBox);
     peer->Type(login, code);
@@ -110,25 +121,53 @@ XWindowId LessonDesktopTest::EnterClass(XWindowId coursePage) {
     if (button.isEmpty()) {
         return 0;
     }
-    peer->Click(area.topLeft() + button.center());
-    return peer->WaitForWindowOf(
-        program->pid(), [&](XWindowId w) { return peer->Geometry(w).size() == kToolbarSize; },
-        kWait);
+    // Again if the first click went astray while the page settled.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        peer->Click(area.topLeft() + button.center());
+        if (const XWindowId toolbar = peer->WaitForWindowOf(
+                program->pid(),
+                [&](XWindowId w) { return peer->Geometry(w).size() == kToolbarSize; }, 20s)) {
+            return toolbar;
+        }
+    }
+    return 0;
 }
 
-XWindowId LessonDesktopTest::WaitForBox() {
-    const XWindowId box = peer->WaitForWindow("HintWnd", kWait);
+XWindowId LessonDesktopTest::WaitForBox(std::chrono::milliseconds timeout) {
+    const XWindowId box = peer->WaitForWindow("HintWnd", timeout);
     if (box == 0) {
         return 0;
     }
-    // Shaped to its panel once it has drawn it.
+    // Drawn: under a compositor its backdrop dims the desk, without one the
+    // box is shaped to its panel.
+    const QRect window = peer->Geometry(box);
     const bool drawn = WaitUntil(
         [&] {
+            if (Composited()) {
+                return !Near(peer->Pixel(window.bottomLeft() + QPoint(5, -5)), kDeskColour);
+            }
             const std::vector<QRect> shape = peer->BoundingShape(box);
-            return !shape.empty() && shape.front().size() != peer->Geometry(box).size();
+            return !shape.empty() && shape.front().size() != window.size();
         },
-        ToMs(kWait));
+        ToMs(timeout));
     return drawn ? box : 0;
+}
+
+XWindowId LessonDesktopTest::ClickForBox(XWindowId window, QPoint at) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ClickIn(window, at);
+        if (const XWindowId box = WaitForBox(20s)) {
+            return box;
+        }
+    }
+    return 0;
+}
+
+void LessonDesktopTest::Agree(XWindowId box) {
+    // The warning's panel (545 x 362) in the middle of the box: "确定" left of
+    // its middle, 60 above its foot.
+    const QRect window = peer->Geometry(box);
+    ClickIn(box, QPoint(window.width() / 2 - 71, window.height() / 2 + 100));
 }
 
 std::vector<QRect> LessonDesktopTest::SettledShape(XWindowId window) {

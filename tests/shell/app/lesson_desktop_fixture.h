@@ -11,6 +11,7 @@
 #include <QRect>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ protected:
     bool StartProgram(const std::vector<std::string>& extraEnv = {});
     // The login window, once it shows.
     XWindowId WaitForLogin();
+    // Waits (a minute at most) until a second goes by in which the program's
+    // whole process tree uses next to no CPU: what it does on its own after a
+    // step is done, and a teacher's input is not lost on a window that still
+    // settles.
+    void WaitUntilQuiet();
     // Clicks the first box of the connect code and types the code.
     void TypeCode(XWindowId login, const std::string& code);
     // The course page, once its page shows the "进入班级" button; 0 when not.
@@ -42,7 +48,12 @@ protected:
     // "进入班级" on the course page, clicked; the toolbar once it shows.
     XWindowId EnterClass(XWindowId coursePage);
     // The hint box window, once it shows its panel.
-    XWindowId WaitForBox();
+    XWindowId WaitForBox(std::chrono::milliseconds timeout = kWait);
+    // Clicks a point of the window that opens a hint box, again if the first
+    // click went astray while the window settled; the box.
+    XWindowId ClickForBox(XWindowId window, QPoint at);
+    // "确定" on the warning box.
+    void Agree(XWindowId box);
     // Waits until the window's bounding shape stays the same over a few
     // reads (an effect has ended, a panel is drawn); its rectangles.
     std::vector<QRect> SettledShape(XWindowId window);
