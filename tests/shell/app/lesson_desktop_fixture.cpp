@@ -91,39 +91,36 @@ XWindowId LessonDesktopTest::WaitForCoursePage() {
     }
     // The page is drawn once its button shows.
     const bool drawn = WaitUntil(
-        [&] {
-            const QRect area = peer->Geometry(course).adjusted(0, kTitleBarHeight, 0, 0);
-            const QImage shot = peer->Screen(area);
-            for (int y = 0; y < shot.height(); y += 2) {
-                for (int x = 0; x < shot.width(); x += 2) {
-                    if (Near(shot.pixel(x, y), kPageButtonColour, 2)) {
-                        return true;
-                    }
-                }
-            }
-            return false;
-        },
-        ToMs(kWait));
+        [&] { return FindOnPage(course, kPageButtonColour, 2).has_value(); }, ToMs(kWait));
     return drawn ? course : 0;
 }
 
-XWindowId LessonDesktopTest::EnterClass(XWindowId coursePage) {
+std::optional<QPoint> LessonDesktopTest::FindOnPage(XWindowId coursePage, QRgb colour,
+                                                    int tolerance) {
     const QRect area = peer->Geometry(coursePage).adjusted(0, kTitleBarHeight, 0, 0);
     const QImage shot = peer->Screen(area);
-    QRect button;
+    QRect found;
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
-            if (Near(shot.pixel(x, y), kPageButtonColour, 2)) {
-                button |= QRect(x, y, 1, 1);
+            if (Near(shot.pixel(x, y), colour, tolerance)) {
+                found |= QRect(x, y, 1, 1);
             }
         }
     }
-    if (button.isEmpty()) {
+    if (found.isEmpty()) {
+        return std::nullopt;
+    }
+    return area.topLeft() + found.center();
+}
+
+XWindowId LessonDesktopTest::EnterClass(XWindowId coursePage) {
+    const std::optional<QPoint> button = FindOnPage(coursePage, kPageButtonColour, 2);
+    if (!button) {
         return 0;
     }
     // Again if the first click went astray while the page settled.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        peer->Click(area.topLeft() + button.center());
+        peer->Click(*button);
         if (const XWindowId toolbar = peer->WaitForWindowOf(
                 program->pid(),
                 [&](XWindowId w) { return peer->Geometry(w).size() == kToolbarSize; }, 20s)) {

@@ -47,6 +47,9 @@ protected:
     XWindowId WaitForCoursePage();
     // "进入班级" on the course page, clicked; the toolbar once it shows.
     XWindowId EnterClass(XWindowId coursePage);
+    // The middle (on the screen) of what the course page's page shows in
+    // this colour; nullopt when it shows nothing of it.
+    std::optional<QPoint> FindOnPage(XWindowId coursePage, QRgb colour, int tolerance);
     // The hint box window, once it shows its panel.
     XWindowId WaitForBox(std::chrono::milliseconds timeout = kWait);
     // Clicks a point of the window that opens a hint box, again if the first
