@@ -47,10 +47,9 @@ public:
     // Whether the window draws anything at a point of its own (alpha above 0),
     // as it draws now.
     bool IsDrawnAt(const QPoint& point);
-    // Whether only the pixels at least half opaque show (no compositor
-    // blends the window's pixels), and who hears when that changes (before
-    // the window repaints for it).
-    bool KeepsOpaqueOnly() const { return opaqueOnly_; }
+    // Hears whether only the pixels at least half opaque show (no compositor
+    // blends the window's pixels) whenever that changes, before the window
+    // repaints for it.
     std::function<void(bool)> onKeepsOpaqueOnly;
 
 private:
