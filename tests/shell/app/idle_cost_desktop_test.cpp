@@ -63,12 +63,7 @@ TEST_P(IdleCostDesktopTest, TheLoginWindowAndTheCoursePageWithTheToolbarCostNext
 }
 
 TEST_P(IdleCostDesktopTest, TheProgramInTheTrayAloneCostsNextToNothing) {
-    ASSERT_TRUE(StartProgram());
-    const XWindowId login = WaitForLogin();
-    ASSERT_NE(login, 0u) << ProgramOutput();
-    WaitUntilQuiet();
-    TypeCode(login, "1234");
-    const XWindowId coursePage = WaitForCoursePage();
+    const XWindowId coursePage = StartToCoursePage();
     ASSERT_NE(coursePage, 0u) << ProgramOutput();
     // The course page's own close (the "确定关闭？" box, agreed) hides it.
     const XWindowId box =

@@ -95,6 +95,19 @@ XWindowId LessonDesktopTest::WaitForCoursePage() {
     return drawn ? course : 0;
 }
 
+XWindowId LessonDesktopTest::StartToCoursePage(const std::vector<std::string>& extraEnv) {
+    if (!StartProgram(extraEnv)) {
+        return 0;
+    }
+    const XWindowId login = WaitForLogin();
+    if (login == 0) {
+        return 0;
+    }
+    WaitUntilQuiet();
+    TypeCode(login, "1234");
+    return WaitForCoursePage();
+}
+
 std::optional<QPoint> LessonDesktopTest::FindOnPage(XWindowId coursePage, QRgb colour,
                                                     int tolerance) {
     const QRect area = peer->Geometry(coursePage).adjusted(0, kTitleBarHeight, 0, 0);

@@ -45,6 +45,9 @@ protected:
     void TypeCode(XWindowId login, const std::string& code);
     // The course page, once its page shows the "进入班级" button; 0 when not.
     XWindowId WaitForCoursePage();
+    // Starts the program (with these variables added) and signs in with the
+    // demo's connect code once its login window has settled; the course page.
+    XWindowId StartToCoursePage(const std::vector<std::string>& extraEnv = {});
     // "进入班级" on the course page, clicked; the toolbar once it shows.
     XWindowId EnterClass(XWindowId coursePage);
     // The middle (on the screen) of what the course page's page shows in

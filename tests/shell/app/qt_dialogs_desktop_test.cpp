@@ -17,12 +17,7 @@ constexpr QRgb kLinkColour = 0xFF0000EE;
 class QtDialogsDesktopTest : public LessonDesktopTest {};
 
 TEST_P(QtDialogsDesktopTest, TheSaveDialogOfADownloadIsInChineseUnderTheCLocale) {
-    ASSERT_TRUE(StartProgram({"LANG=C", "LC_ALL=C", "LANGUAGE="}));
-    const XWindowId login = WaitForLogin();
-    ASSERT_NE(login, 0u) << ProgramOutput();
-    WaitUntilQuiet();
-    TypeCode(login, "1234");
-    const XWindowId coursePage = WaitForCoursePage();
+    const XWindowId coursePage = StartToCoursePage({"LANG=C", "LC_ALL=C", "LANGUAGE="});
     ASSERT_NE(coursePage, 0u) << ProgramOutput();
     // The page's "lesson.pdf".
     const std::optional<QPoint> link = FindOnPage(coursePage, kLinkColour, 40);
