@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/app/qt_translations.h"
 #include "platform/sys/debug_output.h"
 #include "updater/update_app.h"
 #include "updater/update_check.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    bd::app::LoadQtTranslations();
     bd::sys::SetDebugOutputEnabled(true);
     auto& job = bd::updater::TheUpdateJob();
     {

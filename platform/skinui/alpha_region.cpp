@@ -12,6 +12,14 @@ struct Run {
     bool operator==(const Run&) const = default;
 };
 
+// The image as 32-bit pixels whose alpha qAlpha reads.
+QImage WithAlphaPixels(const QImage& source) {
+    return source.format() == QImage::Format_ARGB32_Premultiplied ||
+                   source.format() == QImage::Format_ARGB32
+               ? source
+               : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 }  // namespace
 
 QRegion AlphaRegion(const QImage& source, const QRect& wanted, int minAlpha, QPoint offset) {
@@ -22,10 +30,7 @@ QRegion AlphaRegion(const QImage& source, const QRect& wanted, int minAlpha, QPo
     if (!source.hasAlphaChannel()) {
         return QRegion(area.translated(offset));
     }
-    const QImage image = source.format() == QImage::Format_ARGB32_Premultiplied ||
-                                 source.format() == QImage::Format_ARGB32
-                             ? source
-                             : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage image = WithAlphaPixels(source);
 
     // Bands as QRegion::setRects wants them: Y-X sorted, one height per band,
     // no two bands alike one above the other.
@@ -70,6 +75,25 @@ QRegion AlphaRegion(const QImage& source, const QRect& wanted, int minAlpha, QPo
         region.setRects(rects.data(), static_cast<int>(rects.size()));
     }
     return region;
+}
+
+bool FainterThan(const QImage& source, int alpha) {
+    if (source.isNull()) {
+        return true;
+    }
+    if (!source.hasAlphaChannel()) {
+        return alpha > 255;
+    }
+    const QImage image = WithAlphaPixels(source);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) >= alpha) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace bd::skin

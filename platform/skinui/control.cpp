@@ -4,9 +4,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "platform/skinui/alpha_region.h"
 #include "platform/skinui/attribute_values.h"
 #include "platform/skinui/container.h"
 #include "platform/skinui/dpi.h"
+#include "platform/skinui/image_desc.h"
 #include "platform/skinui/paint_manager.h"
 #include "platform/skinui/render_engine.h"
 
@@ -281,15 +283,29 @@ void CControlUI::DoPaint(QPainter& painter, const QRect&) {
 }
 
 void CControlUI::PaintBkColor(QPainter& painter) {
-    if ((bkColor_ >> 24) != 0) {
+    if ((bkColor_ >> 24) != 0 && !IsUnseenBackdrop()) {
         painter.fillRect(rect(), ColourFromArgb(bkColor_));
     }
 }
 
 void CControlUI::PaintBkImage(QPainter& painter) {
-    if (!bkImage_.isEmpty()) {
+    if (!bkImage_.isEmpty() && !IsUnseenBackdrop()) {
         DrawImage(painter, bkImage_);
     }
+}
+
+bool CControlUI::IsUnseenBackdrop() const {
+    if (manager_ == nullptr || manager_->ShowsFaintPixels() || manager_->GetRoot() != this ||
+        (bkColor_ >> 24) >= static_cast<std::uint32_t>(kShownAlpha)) {
+        return false;
+    }
+    if (bkImage_.isEmpty()) {
+        return true;
+    }
+    const ImageDesc desc = ParseImageDesc(bkImage_);
+    const QImage image = manager_->GetImage(desc.file);
+    return desc.fade < 255 ? FainterThan(image, kShownAlpha * 255 / std::max(desc.fade, 1))
+                           : FainterThan(image, kShownAlpha);
 }
 
 void CControlUI::PaintStatusImage(QPainter&) {}

@@ -141,6 +141,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void SyncWidgetVisibility();
+    // The window's root background, left out while faint pixels do not show.
+    bool IsUnseenBackdrop() const;
 
     CPaintManagerUI* manager_ = nullptr;
     bool visible_ = true;

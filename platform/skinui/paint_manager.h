@@ -78,6 +78,12 @@ public:
     QMargins GetSizeBox() const;  // scaled
     void SetTransparent(bool on) { transparent_ = on; }
     bool IsTransparent() const { return transparent_; }
+    // False while the window shows only its pixels at least half opaque (a
+    // shaped window without a compositor): a root background fainter than
+    // that everywhere is then left out, as it would show nowhere and only
+    // darken the soft rims of what is drawn on it.
+    void SetShowsFaintPixels(bool on) { showsFaint_ = on; }
+    bool ShowsFaintPixels() const { return showsFaint_; }
 
     void AddFont(int id, const FontSpec& spec, bool isDefault);
     QFont GetFont(int id) const;  // scaled; the default for an unknown id
@@ -116,6 +122,7 @@ private:
     QMargins caption_;
     QMargins sizeBox_;
     bool transparent_ = false;
+    bool showsFaint_ = true;
     bool layoutPending_ = false;
     bool shutDown_ = false;
 };

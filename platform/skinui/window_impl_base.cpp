@@ -27,6 +27,7 @@ WindowImplBase::WindowImplBase() : timers_(this), shape_(*this), endpoint_(this)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     m_pm.Init(this);
     m_pm.SetDPI(GetMainMonitorDPI());
+    shape_.onKeepsOpaqueOnly = [this](bool on) { m_pm.SetShowsFaintPixels(!on); };
 }
 
 WindowImplBase::~WindowImplBase() {

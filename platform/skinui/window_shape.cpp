@@ -10,11 +10,6 @@
 
 namespace bd::skin {
 
-namespace {
-// Without a compositor a pixel is shown when at least half opaque.
-constexpr int kShownAlpha = 128;
-}  // namespace
-
 WindowShape::WindowShape(QWidget& window) : window_(window) {
     timer_.setSingleShot(true);
     timer_.setInterval(0);
@@ -34,8 +29,11 @@ void WindowShape::SetEnabled(bool on) {
         compositorChanges_ =
             QObject::connect(&CompositorWatch::Instance(), &CompositorWatch::RunningChanged,
                              &window_, [this] { Apply(false); });
+        finish_ = std::make_unique<FullColourFinish>(window_, kShownAlpha);
     } else {
         QObject::disconnect(compositorChanges_);
+        SetKeepsOpaqueOnly(false);
+        finish_.reset();
     }
 }
 
@@ -48,6 +46,14 @@ QRect WindowShape::ToDevice(const QRect& rect) const {
 void WindowShape::Prepare() {
     if (!enabled_) {
         return;
+    }
+    // What shows decides what is drawn, so it is known before the drawing.
+    if (x11::Available() && window_.testAttribute(Qt::WA_WState_Created)) {
+        const WId id = window_.internalWinId();
+        if (id != 0) {
+            FollowNativeWindow(id);
+            SetKeepsOpaqueOnly(OpaqueOnlyOnScreen());
+        }
     }
     const QRect all = ToDevice(window_.rect());
     QPoint origin;
@@ -136,19 +142,16 @@ void WindowShape::Apply(bool force) {
     if (id == 0) {
         return;
     }
-    if (id != shapedWindow_) {
-        // A new native window has no shapes yet.
-        shapedWindow_ = id;
-        alphaVisual_ = x11::HasAlphaVisual(id);
-        force = true;
-    }
+    FollowNativeWindow(id);
+    // A new native window has no shapes yet.
+    force = force || !shapesSet_;
+    shapesSet_ = true;
     if (force || drawn_ != inputSet_) {
         x11::SetShape(id, x11::Shape::Input, &drawn_);
         inputSet_ = drawn_;
     }
-    // A compositor blends the pixels of an alpha visual; otherwise only a
-    // bounding shape keeps the transparent ones from showing black.
-    const bool bounding = !CompositorWatch::Instance().IsRunning() || !alphaVisual_;
+    const bool bounding = OpaqueOnlyOnScreen();
+    SetKeepsOpaqueOnly(bounding);
     if (bounding && (force || !boundingSet_ || opaque_ != boundingShape_)) {
         x11::SetShape(id, x11::Shape::Bounding, &opaque_);
         boundingShape_ = opaque_;
@@ -156,6 +159,35 @@ void WindowShape::Apply(bool force) {
         x11::SetShape(id, x11::Shape::Bounding, nullptr);
     }
     boundingSet_ = bounding;
+}
+
+void WindowShape::FollowNativeWindow(WId id) {
+    if (id != shapedWindow_) {
+        shapedWindow_ = id;
+        alphaVisual_ = x11::HasAlphaVisual(id);
+        shapesSet_ = false;
+    }
+}
+
+bool WindowShape::OpaqueOnlyOnScreen() const {
+    // A compositor blends the pixels of an alpha visual; otherwise only a
+    // bounding shape keeps the transparent ones from showing black.
+    return !CompositorWatch::Instance().IsRunning() || !alphaVisual_;
+}
+
+void WindowShape::SetKeepsOpaqueOnly(bool on) {
+    if (on == opaqueOnly_) {
+        return;
+    }
+    opaqueOnly_ = on;
+    if (onKeepsOpaqueOnly) {
+        onKeepsOpaqueOnly(on);
+    }
+    // Drawn anew for what shows now; the shapes follow that paint.
+    if (finish_) {
+        finish_->SetOn(on);
+    }
+    window_.update();
 }
 
 }  // namespace bd::skin

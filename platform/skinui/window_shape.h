@@ -6,6 +6,9 @@
 // left out, so the screen below shows undimmed instead of black. Whatever
 // repaints the window reshapes it: a group folding out, an animation frame,
 // another panel, a new DPI. Shapes follow a compositor as it starts or stops.
+// While only the half-opaque pixels show, the window draws them in their own
+// full colour (FullColourFinish) and leaves out a window-wide background that
+// is fainter everywhere (the paint manager's ShowsFaintPixels).
 //
 // The shapes come from the pixels on the screen (the window's backing store,
 // when it holds them with their alpha), else from a fresh drawing.
@@ -16,6 +19,10 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/skinui/full_colour_finish.h"
 
 namespace bd::skin {
 
@@ -40,10 +47,18 @@ public:
     // Whether the window draws anything at a point of its own (alpha above 0),
     // as it draws now.
     bool IsDrawnAt(const QPoint& point);
+    // Hears whether only the pixels at least half opaque show (no compositor
+    // blends the window's pixels) whenever that changes, before the window
+    // repaints for it.
+    std::function<void(bool)> onKeepsOpaqueOnly;
 
 private:
     void Update();
     void Apply(bool force);
+    // Learns the visual of a new native window, which has no shapes yet.
+    void FollowNativeWindow(WId id);
+    bool OpaqueOnlyOnScreen() const;
+    void SetKeepsOpaqueOnly(bool on);
     // What the window shows in `area` (device pixels), with the picture's
     // origin in the window.
     QImage Picture(const QRect& area, QPoint* origin);
@@ -58,10 +73,13 @@ private:
     QRegion opaque_;  // alpha at least half
     QTimer timer_;
     QMetaObject::Connection compositorChanges_;
+    std::unique_ptr<FullColourFinish> finish_;
+    bool opaqueOnly_ = false;
 
     // What the native window has.
     WId shapedWindow_ = 0;
     bool alphaVisual_ = false;
+    bool shapesSet_ = false;
     bool boundingSet_ = false;
     QRegion inputSet_;
     QRegion boundingShape_;

@@ -11,6 +11,7 @@
 #include "platform/app/ui_thread.h"
 #include "platform/skinui/container.h"
 #include "platform/skinui/dpi.h"
+#include "platform/skinui/edit.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/text_convert.h"
 #include "platform/web/browser.h"
@@ -167,6 +168,19 @@ void CFloatFrameWnd::CreateBrowser(const std::wstring& url, int mode) {
         CHintBox box;
         box.Show(nullptr, QStringLiteral("ErrorUI.xml"), QStringLiteral("创建网页失败！"), 0, 0,
                  false, 0);
+        return;
+    }
+    StopLoadingAnimation();
+}
+
+void CFloatFrameWnd::StopLoadingAnimation() {
+    CControlUI* loading = Find("LoadingWait");
+    if (loading == nullptr) {
+        return;
+    }
+    loading->SetVisible(false);
+    if (auto* animation = dynamic_cast<CGifAnimUI*>(loading)) {
+        animation->StopGif();
     }
 }
 
@@ -231,9 +245,7 @@ void CFloatFrameWnd::PrepareScorePage() {
 }
 
 void CFloatFrameWnd::OpenPendingPage() {
-    if (CControlUI* loading = Find("LoadingWait")) {
-        loading->SetVisible(false);
-    }
+    StopLoadingAnimation();
     std::wstring title;
     std::wstring url;
     {

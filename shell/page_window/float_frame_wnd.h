@@ -150,6 +150,9 @@ private:
     void CreateBrowser(const std::wstring& url, int mode);
     void PrepareScorePage();
     void OpenPendingPage();
+    // The loading animation under the page, hidden and stopped: once the
+    // browser covers it, nobody sees it.
+    void StopLoadingAnimation();
     void SetFullScreen(bool on);
     void BackToCourseList();
     int RunPageFunction(const wchar_t* code);

@@ -3,17 +3,37 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/support/child_spawn.h"
 
 namespace bdtest {
 
 namespace {
+
+// The fields of /proc/<pid>/stat after the name (which may hold blanks), the
+// state first; empty when the process is gone.
+std::vector<std::string> StatFields(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::vector<std::string> fields;
+    const size_t close = std::getline(stat, line) ? line.rfind(')') : std::string::npos;
+    if (close == std::string::npos) {
+        return fields;
+    }
+    std::istringstream rest(line.substr(close + 1));
+    for (std::string field; rest >> field;) {
+        fields.push_back(field);
+    }
+    return fields;
+}
 
 // Parent of every process on the system.
 std::map<pid_t, pid_t> Parents() {
@@ -27,21 +47,10 @@ std::map<pid_t, pid_t> Parents() {
         if (pid <= 0) {
             continue;
         }
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) {
-            continue;
+        const std::vector<std::string> fields = StatFields(pid);
+        if (fields.size() > 1) {
+            parents[pid] = static_cast<pid_t>(std::atoi(fields[1].c_str()));
         }
-        // The name in parentheses may hold blanks: the fields follow its last ')'.
-        const size_t close = line.rfind(')');
-        if (close == std::string::npos) {
-            continue;
-        }
-        std::istringstream rest(line.substr(close + 1));
-        std::string state;
-        pid_t parent = 0;
-        rest >> state >> parent;
-        parents[pid] = parent;
     }
     closedir(proc);
     return parents;
@@ -116,6 +125,21 @@ long long PeakRssOfTree(pid_t root) {
         sum += PeakRssOf(pid);
     }
     return sum;
+}
+
+std::chrono::milliseconds CpuTimeOfTree(pid_t root) {
+    // utime, stime, cutime and cstime, in clock ticks.
+    constexpr size_t kFirst = 11;
+    constexpr size_t kLast = 14;
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    long long ticks = 0;
+    for (pid_t pid : ProcessTree(root)) {
+        const std::vector<std::string> fields = StatFields(pid);
+        for (size_t i = kFirst; i <= kLast && i < fields.size(); ++i) {
+            ticks += std::atoll(fields[i].c_str());
+        }
+    }
+    return std::chrono::milliseconds(ticks * 1000 / ticksPerSecond);
 }
 
 }  // namespace bdtest

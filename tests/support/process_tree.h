@@ -37,5 +37,8 @@ private:
 std::vector<pid_t> ProcessTree(pid_t root);
 // The sum of the peak resident sizes (VmHWM) of the tree's processes, in bytes.
 long long PeakRssOfTree(pid_t root);
+// The CPU time (user and system) the tree's processes have used so far, with
+// that of their children they have reaped.
+std::chrono::milliseconds CpuTimeOfTree(pid_t root);
 
 }  // namespace bdtest

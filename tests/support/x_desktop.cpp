@@ -20,6 +20,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
 
 extern char** environ;
 
@@ -33,6 +34,28 @@ std::string g_testDisplay;
 // A window that goes while we look at it is no failure of the test.
 int IgnoreXErrors(Display*, XErrorEvent*) {
     return 0;
+}
+
+// A property of 32-bit items (atoms, cardinals), at most `max` of them; empty
+// when the window has none of that type.
+std::vector<unsigned long> LongsOf(Display* display, Window window, const char* property, Atom type,
+                                   long max) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long rest = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, max, False,
+                           type, &actualType, &format, &count, &rest, &data) == Success &&
+        data != nullptr) {
+        if (actualType == type && format == 32) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            items.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return items;
 }
 
 template <typename Done>
@@ -207,21 +230,10 @@ std::string XPeer::Title(XWindowId window) const {
 }
 
 bool XPeer::IsDialog(XWindowId window) const {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long rest = 0;
-    unsigned char* data = nullptr;
-    bool dialog = false;
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), 0,
-                           16, False, XA_ATOM, &type, &format, &count, &rest, &data) == Success &&
-        data != nullptr) {
-        const Atom wanted = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        dialog = std::find(atoms, atoms + count, wanted) != atoms + count;
-        XFree(data);
-    }
-    return dialog;
+    const Atom wanted = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    const std::vector<unsigned long> types =
+        LongsOf(display_, window, "_NET_WM_WINDOW_TYPE", XA_ATOM, 16);
+    return std::find(types.begin(), types.end(), wanted) != types.end();
 }
 
 bool XPeer::IsShown(XWindowId window) const {
@@ -236,6 +248,15 @@ XWindowId XPeer::WaitForDialog(const std::string& title, std::chrono::millisecon
 
 XWindowId XPeer::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
     return WaitForTopLevel(timeout, [&](XWindowId w) { return Title(w) == title; });
+}
+
+XWindowId XPeer::WaitForWindowOf(pid_t pid, const std::function<bool(XWindowId)>& wanted,
+                                 std::chrono::milliseconds timeout) {
+    return WaitForTopLevel(timeout, [&](XWindowId w) {
+        const std::vector<unsigned long> owner =
+            LongsOf(display_, w, "_NET_WM_PID", XA_CARDINAL, 1);
+        return owner.size() == 1 && static_cast<pid_t>(owner[0]) == pid && wanted(w);
+    });
 }
 
 template <typename Wanted>
@@ -446,6 +467,23 @@ QRect XPeer::Geometry(XWindowId window) {
         return {};
     }
     return QRect(x, y, static_cast<int>(width), static_cast<int>(height));
+}
+
+std::vector<QRect> XPeer::BoundingShape(XWindowId window) {
+    std::vector<QRect> rects;
+    if (display_ == nullptr) {
+        return rects;
+    }
+    int count = 0;
+    int ordering = 0;
+    XRectangle* shape = XShapeGetRectangles(display_, window, ShapeBounding, &count, &ordering);
+    for (int i = 0; i < count; ++i) {
+        rects.emplace_back(shape[i].x, shape[i].y, shape[i].width, shape[i].height);
+    }
+    if (shape != nullptr) {
+        XFree(shape);
+    }
+    return rects;
 }
 
 XWindowId XPeer::TransientFor(XWindowId window) {

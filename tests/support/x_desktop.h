@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ public:
     // A mapped top-level window titled `title`, of any kind; 0 when none
     // comes within `timeout`.
     XWindowId WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
+    // A mapped top-level window of the process `pid` (its _NET_WM_PID) that
+    // `wanted` accepts; 0 when none comes within `timeout`.
+    XWindowId WaitForWindowOf(pid_t pid, const std::function<bool(XWindowId)>& wanted,
+                              std::chrono::milliseconds timeout);
     // Gives the window the keyboard focus and types one key (an X keysym).
     // A release and a press of one key in the same instant read as the key
     // held down (X11's auto-repeat): wait for its release before the next.
@@ -116,6 +121,9 @@ public:
     void Drag(QPoint from, QPoint to);
     // Where a window is on the screen, as the server has it.
     QRect Geometry(XWindowId window);
+    // Where the window shows, as its X bounding shape has it (window
+    // coordinates; its whole rectangle when it has no shape).
+    std::vector<QRect> BoundingShape(XWindowId window);
     // WM_TRANSIENT_FOR (0 when not set).
     XWindowId TransientFor(XWindowId window);
     // The names of the atoms in _NET_WM_STATE.

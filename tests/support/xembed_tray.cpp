@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <thread>
-#include <vector>
 
 #include "tests/support/x_desktop.h"
 
@@ -19,6 +18,8 @@ constexpr int kIconSize = 32;
 constexpr int kIconGap = 4;
 constexpr long kRequestDock = 0;
 
+XEmbedTray* g_suiteTray = nullptr;
+
 }  // namespace
 
 struct XEmbedTray::State {
@@ -28,19 +29,37 @@ struct XEmbedTray::State {
     Atom opcode = 0;
     std::thread thread;
     std::atomic<bool> stop{false};
-    std::vector<Window> docked;
+
+    // The window's parent and the number of its children (0 when it is gone).
+    Window ParentOf(Window window, unsigned* childCount = nullptr) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) {
+            return 0;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (childCount != nullptr) {
+            *childCount = count;
+        }
+        return parent;
+    }
 
     void Dock(Window icon) {
-        // A client may ask again; its icon stays where it is.
-        for (Window w : docked) {
-            if (w == icon) {
-                XMapRaised(display, icon);
-                XSync(display, False);
-                return;
-            }
+        // A client may ask again; its icon stays where it is. (An id docked
+        // before may come back as a new window of a later client.)
+        if (ParentOf(icon) == strip) {
+            XMapRaised(display, icon);
+            XSync(display, False);
+            return;
         }
-        const int x = kIconGap + static_cast<int>(docked.size()) * (kIconSize + kIconGap);
-        docked.push_back(icon);
+        // Beside the icons that are still there.
+        unsigned icons = 0;
+        ParentOf(strip, &icons);
+        const int x = kIconGap + static_cast<int>(icons) * (kIconSize + kIconGap);
         XReparentWindow(display, icon, strip, x, kIconGap);
         XResizeWindow(display, icon, kIconSize, kIconSize);
         XMapRaised(display, icon);
@@ -126,6 +145,21 @@ std::optional<XEmbedTray::Icon> XEmbedTray::TopIcon() const {
         XFree(children);
     }
     return icon;
+}
+
+void TrayEnvironment::SetUp() {
+    tray_ = std::make_unique<XEmbedTray>();
+    ASSERT_TRUE(tray_->Start());
+    g_suiteTray = tray_.get();
+}
+
+void TrayEnvironment::TearDown() {
+    g_suiteTray = nullptr;
+    tray_.reset();
+}
+
+XEmbedTray* TrayEnvironment::Tray() {
+    return g_suiteTray;
 }
 
 }  // namespace bdtest

@@ -4,6 +4,8 @@
 // connection and thread, as a desktop's panel would.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QPoint>
 #include <memory>
 #include <optional>
@@ -31,6 +33,19 @@ public:
 private:
     struct State;
     std::unique_ptr<State> state_;
+};
+
+// The desktop's tray for a whole suite, there before any icon of the suite's
+// processes, as a panel is there before the programs start. A suite adds it
+// with testing::AddGlobalTestEnvironment; Tray() is null outside it.
+class TrayEnvironment : public testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+    static XEmbedTray* Tray();
+
+private:
+    std::unique_ptr<XEmbedTray> tray_;
 };
 
 }  // namespace bdtest

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using bd::updater::kAskForcedUpdate;
 using bd::updater::kAskInstallNow;
 using bd::updater::kAskUpdateNow;
 using bd::updater::kInstallerCannotStart;
@@ -41,12 +42,13 @@ protected:
     }
 
     // Its debug output goes to output().
-    std::unique_ptr<bdtest::ChildProgram> StartUpdater(std::vector<std::string> args = {}) {
-        return std::make_unique<bdtest::ChildProgram>(
-            bdtest::UpdaterProgram(), args,
-            std::vector<std::string>{"BRIGHTDESK_HOME=" + world.appDir(),
-                                     "DISPLAY=" + bdtest::TestDisplay(), "QT_QPA_PLATFORM=xcb"},
-            output());
+    std::unique_ptr<bdtest::ChildProgram> StartUpdater(std::vector<std::string> args = {},
+                                                       std::vector<std::string> moreEnv = {}) {
+        std::vector<std::string> env{"BRIGHTDESK_HOME=" + world.appDir(),
+                                     "DISPLAY=" + bdtest::TestDisplay(), "QT_QPA_PLATFORM=xcb"};
+        env.insert(env.end(), moreEnv.begin(), moreEnv.end());
+        return std::make_unique<bdtest::ChildProgram>(bdtest::UpdaterProgram(), args, env,
+                                                      output());
     }
     std::string output() const { return world.Path("updater-output.txt"); }
 
@@ -101,6 +103,26 @@ TEST_F(Desktop, AStalledDownloadEndsAndTheNextRunResumesIt) {
     EXPECT_EQ(downloads[1].Header("Range"), "bytes=102399-");
     EXPECT_TRUE(bdtest::ReadFile(world.packagePath()) == package) << "the file came out whole";
     EXPECT_TRUE(bdtest::WaitForFile(world.marker(), kWindowWait)) << "and it installed";
+}
+
+TEST_F(Desktop, QtsOwnTextsAreChineseUnderTheCLocale) {
+    // A forced update shows the window; the download holds, so it stays.
+    world.WriteServiceIni("StallTimeoutMs=120000\r\n");
+    const std::string package = world.MakePackage(1024 * 1024, &world.key);
+    world.Publish(package, "2.1.7", 1);
+    classroom::Answer stalled = classroom::Answer::Status(200, package);
+    stalled.contentType = "application/octet-stream";
+    stalled.stallAfter = 100 * 1024;
+    world.service.Queue(classroom::kPackagePath, stalled);
+
+    auto updater = StartUpdater({}, {"LANG=C", "LC_ALL=C", "LANGUAGE="});
+    ASSERT_EQ(Answer(kAskForcedUpdate, bdtest::kKeyReturn), "");
+    const bdtest::XWindowId window =
+        peer.WaitForWindow(Utf16ToUtf8(bd::updater::kCaption), kWindowWait);
+    ASSERT_NE(window, 0u);
+    // The notes' own menu, Qt's: "复制", "全选".
+    peer.Click(peer.Geometry(window).topLeft() + QPoint(300, 150), 3);
+    EXPECT_TRUE(peer.WaitForText(0, QStringLiteral("全选"), kWindowWait));
 }
 
 TEST_F(Desktop, AnInstallerThatCannotStartIsToldAndKept) {

@@ -60,10 +60,9 @@ protected:
         return Composited() ? Blend(0xFF000000, kDimAlpha, kPageColour) : kPageColour;
     }
     QRgb Mostly() const {
-        // Without a compositor the pixel shows as the window holds it,
-        // premultiplied (over black).
-        return Composited() ? Blend(kMostlyColour, kMostlyAlpha, kPageColour)
-                            : Blend(kMostlyColour, kMostlyAlpha, 0xFF000000);
+        // Without a compositor the pixel the shape keeps shows in its own
+        // colour, not darkened toward black.
+        return Composited() ? Blend(kMostlyColour, kMostlyAlpha, kPageColour) : kMostlyColour;
     }
     // Clicks `at`, then an empty part; true when only the second click
     // reached the page (so the first one went to the window).
@@ -116,14 +115,20 @@ TEST_P(ShapeTest, ShapesFollowADpiChange) {
     EXPECT_TRUE(WindowTakesClick(At(190, 190), At(300, 300)));
 }
 
-TEST_P(ShapeTest, ShapesFollowACompositorThatStartsOrStops) {
+TEST_P(ShapeTest, ShapesAndColoursFollowACompositorThatStartsOrStops) {
     SetCompositor(!Composited());
     const QRgb flipped = Composited() ? kPageColour : Blend(0xFF000000, kDimAlpha, kPageColour);
+    const QRgb mostlyFlipped =
+        Composited() ? kMostlyColour : Blend(kMostlyColour, kMostlyAlpha, kPageColour);
     EXPECT_TRUE(WaitForScreen(At(150, 50), [&](QRgb c) { return Near(c, flipped); }))
         << std::hex << peer->Pixel(At(150, 50));
+    EXPECT_TRUE(WaitForScreen(At(250, 50), [&](QRgb c) { return Near(c, mostlyFlipped); }))
+        << std::hex << peer->Pixel(At(250, 50));
     SetCompositor(Composited());
     EXPECT_TRUE(WaitForScreen(At(150, 50), [&](QRgb c) { return Near(c, Dimmed()); }))
         << std::hex << peer->Pixel(At(150, 50));
+    EXPECT_TRUE(WaitForScreen(At(250, 50), [&](QRgb c) { return Near(c, Mostly()); }))
+        << std::hex << peer->Pixel(At(250, 50));
     EXPECT_TRUE(Near(peer->Pixel(At(150, 150)), kPageColour));
 }
 

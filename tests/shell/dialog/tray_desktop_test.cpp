@@ -25,33 +25,13 @@ QWidget* ShownTopLevel(const char* className) {
     return nullptr;
 }
 
-// The desktop's tray, there before any icon of the process (as a panel is
-// there before the program starts).
-XEmbedTray* g_tray = nullptr;
-
-class TrayEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        tray_ = std::make_unique<XEmbedTray>();
-        ASSERT_TRUE(tray_->Start());
-        g_tray = tray_.get();
-    }
-    void TearDown() override {
-        g_tray = nullptr;
-        tray_.reset();
-    }
-
-private:
-    std::unique_ptr<XEmbedTray> tray_;
-};
-
 const auto* const g_environment = testing::AddGlobalTestEnvironment(new TrayEnvironment);
 
 class TrayTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        ASSERT_NE(g_tray, nullptr);
+        ASSERT_NE(TrayEnvironment::Tray(), nullptr);
         ASSERT_TRUE(peer_.ok());
         script_.realTray = true;
     }
@@ -66,7 +46,7 @@ protected:
     QPoint Icon() {
         std::optional<XEmbedTray::Icon> icon;
         EXPECT_TRUE(WaitUntil([&] {
-            icon = g_tray->TopIcon();
+            icon = TrayEnvironment::Tray()->TopIcon();
             const QWidget* shown = ShownTopLevel("QSystemTrayIconSys");
             return icon && shown != nullptr && icon->window == shown->winId() &&
                    shown->windowHandle() != nullptr && shown->windowHandle()->isExposed();
