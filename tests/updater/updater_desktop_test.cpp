@@ -252,7 +252,8 @@ TEST_F(Desktop, AFileSwappedInWhileTheMainProgramClosesNeverRuns) {
         std::filesystem::rename(swap, target);
     }
     const std::string answer(bd::sys::kClosedAnswerLine);
-    ASSERT_EQ(write(closing.get(), answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+    ASSERT_EQ(write(closing.get(), answer.data(), answer.size()),
+              static_cast<ssize_t>(answer.size()));
 
     EXPECT_EQ(updater->Wait(kWindowWait), std::optional<int>(0));
     ASSERT_TRUE(bdtest::WaitForFile(world.marker(), kWindowWait)) << "the signed package ran";
