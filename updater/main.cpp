@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/skinui/skin_process.h"
 #include "platform/sys/debug_output.h"
 #include "updater/update_app.h"
 #include "updater/update_check.h"
 #include "updater/updater_settings.h"
 
 int main(int argc, char** argv) {
+    bd::skin::PrepareSkinProcess();
     QApplication app(argc, argv);
     bd::sys::SetDebugOutputEnabled(true);
     auto& job = bd::updater::TheUpdateJob();

@@ -6,6 +6,7 @@
 
 #include "browser/browser_switches.h"
 #include "common/user_info.h"
+#include "platform/skinui/skin_process.h"
 #include "platform/sys/curl_policy.h"
 #include "shell/app/crash_setup.h"
 #include "shell/app/kestrelroom_app.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         WipeLaunchArgument(argv[1]);
     }
     PrepareBrowserProcess();
+    bd::skin::PrepareSkinProcess();
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     AppOptions options;
