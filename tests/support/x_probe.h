@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/process_tree.h"
@@ -23,6 +24,13 @@ using Clock = std::chrono::steady_clock;
 struct MappedWindow {
     unsigned long id = 0;
     Clock::time_point at;
+    int width = 0;
+    int height = 0;
+};
+
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
     int width = 0;
     int height = 0;
 };
@@ -60,6 +68,30 @@ public:
     // The viewable top-level windows, bottom to top.
     std::vector<unsigned long> Stacking();
     std::string Title(unsigned long window);
+    // WM_NAME as the window has it (Latin-1 or compound text, unconverted).
+    std::string WmName(unsigned long window);
+    // What the screen shows in a rectangle, row by row, as 0xRRGGBB.
+    std::vector<unsigned long> Area(int x, int y, int width, int height);
+    // The root window's RESOURCE_MANAGER, as a desktop's xrdb sets it
+    // ("Xft.dpi:\t192\n"); programs started afterwards read it.
+    void SetResources(const std::string& resources);
+    // The names of the atoms in _NET_WM_STATE.
+    std::vector<std::string> NetWmState(unsigned long window);
+    // WM_TRANSIENT_FOR (0 when not set).
+    unsigned long TransientFor(unsigned long window);
+    // The sizes (width x height) of the images in _NET_WM_ICON.
+    std::vector<std::pair<int, int>> IconSizes(unsigned long window);
+    // The window that has the keyboard focus (the root window's id when none
+    // of the clients has it).
+    unsigned long FocusWindow();
+    unsigned long Root();
+    // Where the window is on the screen, as the server has it.
+    WindowPlace Place(unsigned long window);
+    // Whether the window is mapped and viewable.
+    bool Viewable(unsigned long window);
+    // Whether the window's client asked a window manager to iconify it
+    // (WM_CHANGE_STATE to the root window) within the time.
+    bool WaitForIconifyRequest(unsigned long window, std::chrono::milliseconds timeout);
 
 private:
     std::optional<pid_t> WindowPid(unsigned long window);

@@ -14,7 +14,7 @@ std::string ProgramFolder() {
 }
 
 void ProgramOnX::SetUp() {
-    ASSERT_TRUE(x_.Start("1280x800x24"));
+    ASSERT_TRUE(x_.Start(screen_));
     ASSERT_TRUE(service_.Start());
 }
 
@@ -29,13 +29,15 @@ void ProgramOnX::WriteSettings(const std::string& apps, const std::string& confi
 }
 
 std::unique_ptr<ChildProcess> ProgramOnX::Start(const std::string& program,
-                                                const std::string& output) {
+                                                const std::string& output,
+                                                const std::vector<std::string>& environment) {
     x_.Drain();
+    std::vector<std::string> env{
+        "DISPLAY=" + x_.display(), "QT_QPA_PLATFORM=xcb", "BRIGHTDESK_HOME=" + home_.str(),
+        "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()};
+    env.insert(env.end(), environment.begin(), environment.end());
     return std::make_unique<ChildProcess>(
-        std::vector<std::string>{program.empty() ? ProgramFolder() + "/Brightdesk" : program},
-        std::vector<std::string>{
-            "DISPLAY=" + x_.display(), "QT_QPA_PLATFORM=xcb", "BRIGHTDESK_HOME=" + home_.str(),
-            "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()},
+        std::vector<std::string>{program.empty() ? ProgramFolder() + "/Brightdesk" : program}, env,
         output);
 }
 
