@@ -173,11 +173,6 @@ void WindowImplBase::setVisible(bool visible) {
     if (visible && isVisible()) {
         // Mapping a plain window took its WM_TRANSIENT_FOR away again.
         x11::SetTransientFor(internalWinId(), TransientOwner());
-        // Qt's own icon property stops short of a taskbar's large sizes.
-        if (testAttribute(Qt::WA_SetWindowIcon) && iconSetOn_ != internalWinId()) {
-            iconSetOn_ = internalWinId();
-            x11::SetIcon(iconSetOn_, windowIcon());
-        }
     }
 }
 

@@ -157,7 +157,6 @@ private:
     bool closingByUs_ = false;
     bool maximizable_ = false;
     bool appWindow_ = false;
-    WId iconSetOn_ = 0;  // the native window that has the icon in every size
     bool windowInitSent_ = false;
     bool screenHooked_ = false;
     bool passToControl_ = false;

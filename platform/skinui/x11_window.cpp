@@ -5,8 +5,6 @@
 
 #include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -130,35 +128,6 @@ void SetTransientFor(WId window, WId owner) {
     const auto ownerId = static_cast<xcb_window_t>(owner);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
                         XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
-    xcb_flush(c);
-}
-
-void SetIcon(WId window, const QIcon& icon) {
-    xcb_connection_t* c = Connection();
-    const std::uint32_t netIcon = Atom("_NET_WM_ICON");
-    if (c == nullptr || window == 0 || netIcon == 0 || icon.isNull()) {
-        return;
-    }
-    // Width, height and the ARGB pixels, row by row, image after image.
-    std::vector<std::uint32_t> data;
-    for (const QSize& size : icon.availableSizes()) {
-        const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
-        if (image.isNull()) {
-            continue;
-        }
-        data.push_back(static_cast<std::uint32_t>(image.width()));
-        data.push_back(static_cast<std::uint32_t>(image.height()));
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            data.insert(data.end(), line, line + image.width());
-        }
-    }
-    if (data.empty()) {
-        return;
-    }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), netIcon,
-                        XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(data.size()),
-                        data.data());
     xcb_flush(c);
 }
 

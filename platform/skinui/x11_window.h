@@ -5,7 +5,6 @@
 // Qt's own connection. On any other platform every call does nothing.
 #pragma once
 
-#include <QIcon>
 #include <QRegion>
 #include <QWindow>
 #include <cstdint>
@@ -35,10 +34,6 @@ void SetTransientFor(WId window, WId owner);
 // An empty title (WM_NAME and _NET_WM_NAME), where Qt would put the
 // program's name in place of none.
 void ClearTitle(WId window);
-
-// _NET_WM_ICON with every size the icon has (Qt's own leaves out the large
-// ones a taskbar may ask for).
-void SetIcon(WId window, const QIcon& icon);
 
 // An atom of the connection, interned once (0 without a connection).
 std::uint32_t Atom(const char* name);

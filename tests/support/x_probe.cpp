@@ -314,10 +314,6 @@ unsigned long XSession::FocusWindow() {
     return focus == PointerRoot ? DefaultRootWindow(display_) : focus;
 }
 
-unsigned long XSession::Root() {
-    return DefaultRootWindow(display_);
-}
-
 WindowPlace XSession::Place(unsigned long window) {
     Window root = 0, child = 0;
     int x = 0, y = 0;
@@ -333,30 +329,6 @@ bool XSession::Viewable(unsigned long window) {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display_, window, &attributes) != 0 &&
            attributes.map_state == IsViewable;
-}
-
-bool XSession::WaitForIconifyRequest(unsigned long window, std::chrono::milliseconds timeout) {
-    const Atom changeState = XInternAtom(display_, "WM_CHANGE_STATE", False);
-    const auto deadline = Clock::now() + timeout;
-    const int fd = ConnectionNumber(display_);
-    while (true) {
-        while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            if (event.type == ClientMessage && event.xclient.window == window &&
-                event.xclient.message_type == changeState &&
-                event.xclient.data.l[0] == IconicState) {
-                return true;
-            }
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            return false;
-        }
-        pollfd pfd{fd, POLLIN, 0};
-        poll(&pfd, 1, static_cast<int>(left.count()));
-    }
 }
 
 }  // namespace bdtest

@@ -84,14 +84,10 @@ public:
     // The window that has the keyboard focus (the root window's id when none
     // of the clients has it).
     unsigned long FocusWindow();
-    unsigned long Root();
     // Where the window is on the screen, as the server has it.
     WindowPlace Place(unsigned long window);
     // Whether the window is mapped and viewable.
     bool Viewable(unsigned long window);
-    // Whether the window's client asked a window manager to iconify it
-    // (WM_CHANGE_STATE to the root window) within the time.
-    bool WaitForIconifyRequest(unsigned long window, std::chrono::milliseconds timeout);
 
 private:
     std::optional<pid_t> WindowPid(unsigned long window);

@@ -1,6 +1,9 @@
 // The real program's windows on a private X server, read as another client
 // reads them: the DPI the skin draws at, whichever way the desktop or the
-// environment sets it; the toolbar's title and the autostart entry's icon.
+// environment sets it; the login window's taskbar entry, id and keyboard in
+// each of its states; the program's icon on the windows with a taskbar entry;
+// the toolbar's title and the autostart entry's icon; the course page's close
+// after a connect-code sign-in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "tests/shell/app/program_on_x.h"
+#include "tests/support/window_manager_stand_in.h"
 
 namespace bdtest {
 namespace {
@@ -50,6 +54,29 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limi
     return condition();
 }
 
+// Points at 96 DPI on the 1280 x 800 screen: of the login window, in its own
+// coordinates; of the boxes, which cover the screen, from its centre; of the
+// course page, from its top right corner.
+struct Point {
+    int x;
+    int y;
+};
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
+constexpr Point kLoginMinimise{559, 67};
+constexpr Point kLoginAccountView{686, 479};  // "登录" under the code entry
+constexpr Point kLoginUserName{216, 205};
+constexpr Point kLoginPassword{216, 269};
+constexpr WindowPlace kCodeEntry{228, 270, 294, 58};  // the four code boxes
+constexpr Point kErrorBoxClose{237, -151};
+constexpr Point kWarningBoxAgree{-71, 100};
+constexpr Point kCoursePageClose{-37, 35};  // "hiddenbtn"
+
+constexpr const char* kCodeSignIn = "/apis/loginByCode/login";
+
+const std::vector<std::pair<int, int>> kIconSizes = {{16, 16}, {24, 24},   {32, 32},  {48, 48},
+                                                     {64, 64}, {128, 128}, {256, 256}};
+
 bool Has(const std::vector<std::string>& names, const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -74,6 +101,16 @@ protected:
         WriteSettings({}, "[Settings]\nAuto=0\n");
     }
 
+    void ClickIn(const WindowPlace& window, Point at) {
+        x_.Click(window.x + at.x, window.y + at.y);
+    }
+    void ClickFromScreenCentre(Point at) {
+        x_.Click(kScreenWidth / 2 + at.x, kScreenHeight / 2 + at.y);
+    }
+    std::vector<unsigned long> Pixels(const WindowPlace& area) {
+        return x_.Area(area.x, area.y, area.width, area.height);
+    }
+
     // The next window of the program with that title, skipping others.
     std::optional<MappedWindow> WaitForTitled(pid_t pid, const std::string& title) {
         for (int i = 0; i < 10; ++i) {
@@ -85,12 +122,12 @@ protected:
         return std::nullopt;
     }
 
-    // What the login window shows once its drawing has settled.
+    // What the screen shows there once the drawing has settled.
     std::vector<unsigned long> SettledPixels(const WindowPlace& area) {
-        std::vector<unsigned long> last = x_.Area(area.x, area.y, area.width, area.height);
+        std::vector<unsigned long> last = Pixels(area);
         for (int i = 0; i < 100; ++i) {
             std::this_thread::sleep_for(300ms);
-            std::vector<unsigned long> now = x_.Area(area.x, area.y, area.width, area.height);
+            std::vector<unsigned long> now = Pixels(area);
             if (now == last &&
                 std::adjacent_find(now.begin(), now.end(), std::not_equal_to<>()) != now.end()) {
                 return now;
@@ -98,6 +135,28 @@ protected:
             last = std::move(now);
         }
         return last;
+    }
+
+    // The viewable window with that title on top of the others (0 when none).
+    unsigned long Shown(const std::string& title) {
+        const std::vector<unsigned long> stack = x_.Stacking();
+        const auto it = std::find_if(stack.rbegin(), stack.rend(), [&](unsigned long window) {
+            return x_.Title(window) == title;
+        });
+        return it != stack.rend() ? *it : 0;
+    }
+
+    // The connect code 1234 typed into the login window; true once the
+    // course page shows. (Read it by Shown once its page has loaded: the
+    // browser's arrival may have had Qt make the window anew.)
+    bool SignInWithCode(pid_t pid) {
+        const auto login = WaitForTitled(pid, "登录窗口");
+        if (!login) {
+            return false;
+        }
+        x_.Focus(login->id);
+        x_.Type("1234");
+        return WaitForTitled(pid, "课程").has_value();
     }
 
     bool openToolbar_ = false;
@@ -140,8 +199,7 @@ TEST_F(DpiTest, TheDesktopsDpiDrawsAsTheEnvironmentsAndNeverMultipliesIt) {
             reference = SettledPixels(area);
         } else {
             // The 200 % images, pixel for pixel.
-            EXPECT_TRUE(WaitUntil(
-                [&] { return x_.Area(area.x, area.y, area.width, area.height) == reference; }));
+            EXPECT_TRUE(WaitUntil([&] { return Pixels(area) == reference; }));
         }
 
         x_.Focus(login->id);
@@ -169,17 +227,13 @@ TEST_F(ProgramWindowsTest, TheToolbarHasNoTitleAndTheAutostartEntryNamesTheIconF
     openToolbar_ = true;
     WriteSettings({}, "[Settings]\nAuto=1\n");
     auto program = Start();
-    const auto login = WaitForTitled(program->pid(), "登录窗口");
-    ASSERT_TRUE(login);
-    x_.Focus(login->id);
-    x_.Type("1234");
-    const auto page = WaitForTitled(program->pid(), "课程");
-    ASSERT_TRUE(page);
+    ASSERT_TRUE(SignInWithCode(program->pid()));
     const auto bar = WaitForTitled(program->pid(), "");
     ASSERT_TRUE(bar);
 
-    EXPECT_FALSE(Has(x_.NetWmState(page->id), "_NET_WM_STATE_SKIP_TASKBAR"));
-    EXPECT_EQ(x_.TransientFor(page->id), 0ul);
+    const unsigned long page = Shown("课程");
+    EXPECT_FALSE(Has(x_.NetWmState(page), "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_EQ(x_.TransientFor(page), 0ul);
 
     EXPECT_EQ(x_.Title(bar->id), "");
     EXPECT_EQ(x_.WmName(bar->id), "");
@@ -205,6 +259,125 @@ TEST_F(ProgramWindowsTest, TheToolbarHasNoTitleAndTheAutostartEntryNamesTheIconF
     EXPECT_EQ(number(16), 256u);
     EXPECT_EQ(number(20), 256u);
     CloseAndExpectExit(*program);
+}
+
+TEST_F(ProgramWindowsTest, TheLoginWindowKeepsItsEntryItsIdAndTheKeyboardInEachState) {
+    // No window manager runs on this server: the stand-in carries out what the
+    // program asks of one, and brings the window back as a taskbar does.
+    WindowManagerStandIn manager(x_.display());
+    ASSERT_TRUE(manager.ok());
+    auto program = Start();
+    const auto login = WaitForTitled(program->pid(), "登录窗口");
+    ASSERT_TRUE(login);
+    const unsigned long id = login->id;
+    const WindowPlace place = x_.Place(id);
+    const WindowPlace entry{place.x + kCodeEntry.x, place.y + kCodeEntry.y, kCodeEntry.width,
+                            kCodeEntry.height};
+    // An ordinary window with its own taskbar entry and the keyboard, and
+    // still the window first shown.
+    auto expectOrdinaryWindow = [&](const char* state) {
+        SCOPED_TRACE(state);
+        EXPECT_TRUE(x_.Viewable(id));
+        const std::vector<std::string> netState = x_.NetWmState(id);
+        EXPECT_FALSE(Has(netState, "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_FALSE(Has(netState, "_NET_WM_STATE_ABOVE"));
+        EXPECT_EQ(x_.TransientFor(id), 0ul);
+        EXPECT_EQ(x_.IconSizes(id), kIconSizes);
+        EXPECT_TRUE(WaitUntil([&] { return x_.FocusWindow() == id; }))
+            << "focus on " << x_.FocusWindow();
+    };
+    expectOrdinaryWindow("first shown");
+    // The empty code entry, its first box drawn with the focus.
+    const std::vector<unsigned long> emptyEntry = SettledPixels(entry);
+
+    ClickIn(place, kLoginMinimise);
+    ASSERT_TRUE(manager.WaitForIconic(id, kWait));
+    manager.Restore(id);
+    expectOrdinaryWindow("after a minimise by its own button and back");
+
+    // A refused code (no digit twice in a row: that would read as a key held
+    // down), the error box, then the empty entry again.
+    const std::size_t tries = service_.Requests(kCodeSignIn).size();
+    x_.Type("9876");
+    const auto box = WaitForTitled(program->pid(), "HintWnd");
+    ASSERT_TRUE(box);
+    ASSERT_EQ(service_.Requests(kCodeSignIn).size(), tries + 1);
+    EXPECT_EQ(service_.Requests(kCodeSignIn)[tries].Param("connectCode"), "9876");
+    ClickFromScreenCentre(kErrorBoxClose);
+    ASSERT_TRUE(WaitUntil([&] { return !x_.Viewable(box->id); }));
+    expectOrdinaryWindow("after an error box");
+    EXPECT_TRUE(WaitUntil([&] { return Pixels(entry) == emptyEntry; }))
+        << "the boxes emptied, the first one with the focus";
+
+    // The digits typed next, with no click, are the next code.
+    x_.Type("1234");
+    ASSERT_TRUE(service_.WaitForRequests(kCodeSignIn, tries + 2, kWait));
+    EXPECT_EQ(service_.Requests(kCodeSignIn)[tries + 1].Param("connectCode"), "1234");
+    EXPECT_TRUE(WaitForTitled(program->pid(), "课程"));
+    CloseAndExpectExit(*program);
+}
+
+TEST_F(ProgramWindowsTest, TheWindowsWithATaskbarEntryCarryTheProgramsIconInEverySize) {
+    // The course page of a connect code, and the course list in it after an
+    // account sign-in.
+    for (const bool account : {false, true}) {
+        SCOPED_TRACE(account ? "the course list" : "the course page");
+        auto program = Start();
+        const auto login = WaitForTitled(program->pid(), "登录窗口");
+        ASSERT_TRUE(login);
+        EXPECT_EQ(x_.IconSizes(login->id), kIconSizes);
+        x_.Focus(login->id);
+        const std::size_t lists = service_.Requests("/course/getTeachCourse").size();
+        const std::size_t pages = service_.Requests("/test/metrics").size();
+        if (account) {
+            const WindowPlace place = x_.Place(login->id);
+            const std::size_t codes = service_.Requests("/api/qrlogincontent").size();
+            ClickIn(place, kLoginAccountView);
+            ASSERT_TRUE(service_.WaitForRequests("/api/qrlogincontent", codes + 1, kWait));
+            ClickIn(place, kLoginUserName);
+            x_.Type("teacher");
+            ClickIn(place, kLoginPassword);
+            x_.Type("teacher");
+            x_.Press("Return");
+        } else {
+            x_.Type("1234");
+        }
+        ASSERT_TRUE(WaitForTitled(program->pid(), "课程"));
+        if (account) {
+            ASSERT_TRUE(service_.WaitForRequests("/course/getTeachCourse", lists + 1, kWait));
+        } else {
+            ASSERT_TRUE(service_.WaitForRequests("/test/metrics", pages + 1, kWait));
+        }
+        const unsigned long page = Shown("课程");
+        ASSERT_NE(page, 0ul);
+        EXPECT_FALSE(Has(x_.NetWmState(page), "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_EQ(x_.TransientFor(page), 0ul);
+        EXPECT_EQ(x_.IconSizes(page), kIconSizes);
+        CloseAndExpectExit(*program);
+    }
+}
+
+TEST_F(ProgramWindowsTest, TheCoursePagesCloseAfterAConnectCodeEndsTheClassAndTheProgram) {
+    auto program = Start();
+    ASSERT_TRUE(SignInWithCode(program->pid()));
+    ASSERT_TRUE(service_.WaitForRequests("/test/metrics", 1, kWait));
+    const WindowPlace place = x_.Place(Shown("课程"));
+    ClickIn(place, {place.width + kCoursePageClose.x, kCoursePageClose.y});
+    const auto box = WaitForTitled(program->pid(), "HintWnd");
+    ASSERT_TRUE(box);
+    ClickFromScreenCentre(kWarningBoxAgree);
+
+    // The class ended on the service, then the program closed.
+    ASSERT_TRUE(service_.WaitForRequests("/classroom/endClassTheme", 1, kWait));
+    const classroom::ReceivedRequest end = service_.Requests("/classroom/endClassTheme")[0];
+    EXPECT_EQ(end.Param("courseId"), "11");
+    EXPECT_EQ(end.Param("classId"), "22");
+    EXPECT_EQ(program->Wait(kWait), std::optional<int>(0));
+
+    // Nothing of it stays in the way of the next start.
+    auto again = Start();
+    EXPECT_TRUE(WaitForTitled(again->pid(), "登录窗口"));
+    CloseAndExpectExit(*again);
 }
 
 }  // namespace
