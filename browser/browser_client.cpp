@@ -10,6 +10,7 @@
 #include "browser/error_info_log.h"
 #include "browser/load_rules.h"
 #include "common/app_messages.h"
+#include "common/plain_file_name.h"
 #include "common/process_objects.h"
 #include "common/service_settings.h"
 #include "platform/sys/debug_output.h"
@@ -198,7 +199,10 @@ bool CBrowserClient::OnPreKeyEvent(bd::web::Browser* browser, const bd::web::Key
 void CBrowserClient::OnBeforeDownload(bd::web::Browser* browser,
                                       QWebEngineDownloadRequest* download) {
     (void)browser;
-    const std::string initial = DownloadFolder() + download->suggestedFileName().toStdString();
+    // The page's name may carry a path or hide the file; the dialog proposes
+    // the download folder with a plain name, and the teacher may go elsewhere.
+    const std::string initial =
+        DownloadFolder() + DownloadFileName(download->suggestedFileName().toStdString());
     const std::string chosen = DownloadFileChooser()->GetSaveFileName(initial);
     if (chosen.empty()) {
         download->cancel();

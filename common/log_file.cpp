@@ -1,5 +1,6 @@
 #include "common/log_file.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "platform/sys/program_folder.h"
 #include "platform/sys/text_convert.h"
 #include "platform/sys/text_format.h"
+#include "platform/sys/write_failure.h"
 
 namespace {
 
@@ -55,25 +57,40 @@ void CLogFile::SetLogFileName(const wchar_t* name) {
     }
 }
 
-bool CLogFile::CreateDirs(const std::string& path) {
+bool CLogFile::CreateDirs(const std::string& path, int* error) {
     if (path.empty()) {
         return false;
     }
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    return std::filesystem::is_directory(path, ec);
+    std::error_code there;
+    if (std::filesystem::is_directory(path, there)) {
+        return true;
+    }
+    if (error != nullptr) {
+        *error = ec ? ec.value() : ENOTDIR;
+    }
+    return false;
 }
 
 void CLogFile::WriteLog(const char* format, ...) {
-    std::lock_guard lock(logLock);
+    std::unique_lock lock(logLock);
     if (format == nullptr || folder_.empty() || fileName_.empty()) {
         return;
     }
     LogTime t = ToLogTime(Now());
     std::string hourFolder =
         bd::sys::Format("%s%d/%d/%d/%d/", folder_.c_str(), t.year, t.month, t.day, t.hour);
+    const std::string path = hourFolder + fileName_;
+    // Told once the lock is free: it is never held while calling out.
+    auto tell = [&](int error) {
+        lock.unlock();
+        bd::sys::TellWriteFailure("WriteLog", path, error);
+    };
     std::error_code ec;
-    if (!std::filesystem::is_directory(hourFolder, ec) && !CreateDirs(hourFolder)) {
+    int error = 0;
+    if (!std::filesystem::is_directory(hourFolder, ec) && !CreateDirs(hourFolder, &error)) {
+        tell(error);
         return;
     }
     va_list args;
@@ -83,8 +100,9 @@ void CLogFile::WriteLog(const char* format, ...) {
 
     std::string entry =
         bd::sys::Format("%d:%d:%d.%d ", t.hour, t.minute, t.second, t.millisecond) + text;
-    std::FILE* file = std::fopen((hourFolder + fileName_).c_str(), "ab");
+    std::FILE* file = std::fopen(path.c_str(), "ab");
     if (file == nullptr) {
+        tell(errno);
         return;
     }
     std::fwrite(entry.data(), 1, entry.size(), file);

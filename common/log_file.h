@@ -1,6 +1,7 @@
 // The dated file log: "<program folder>Log/<year>/<month>/<day>/<hour>/<file>",
 // dated in UTC+8, every entry prefixed with the time of day and appended under
-// the one process-wide log lock.
+// the one process-wide log lock. A file that cannot be written is told once
+// in the debug output, and the entry is gone without.
 #pragma once
 
 #include <chrono>
@@ -17,8 +18,9 @@ public:
     // Outside text goes in as a "%s" argument, never as the format.
     void WriteLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // Creates every level of the folder path; false when the last level is missing.
-    static bool CreateDirs(const std::string& path);
+    // Creates every level of the folder path; false when the last level is
+    // missing, with the reason in `error` (an errno value) when given.
+    static bool CreateDirs(const std::string& path, int* error = nullptr);
 
     const std::string& folder() const { return folder_; }
     const std::string& fileName() const { return fileName_; }

@@ -1,5 +1,9 @@
 #include "common/plain_file_name.h"
 
+#include <algorithm>
+
+#include "platform/sys/text_convert.h"
+
 bool IsPlainFileName(std::wstring_view name) {
     if (name.empty() || name == L"." || name == L"..") {
         return false;
@@ -11,4 +15,14 @@ bool IsPlainFileName(std::wstring_view name) {
         }
     }
     return true;
+}
+
+bool IsStorableFileName(std::wstring_view name) {
+    return IsPlainFileName(name) && WideToUtf8(name).size() <= kMaxFileNameBytes;
+}
+
+std::string DownloadFileName(std::string_view suggested) {
+    std::string_view name = suggested.substr(suggested.find_last_of('/') + 1);
+    name.remove_prefix(std::min(name.find_first_not_of('.'), name.size()));
+    return name.empty() ? std::string(kDefaultDownloadName) : std::string(name);
 }

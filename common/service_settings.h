@@ -42,7 +42,9 @@ struct ServiceSettings {
     // [ClassLink]: the command link to the class's devices.
     int devicePort = 7003;          // DevicePort
     int deviceTimeLimitMs = 10000;  // TimeLimitMs: common limit of one send pass
-    std::string webDataFolder;      // WebDataFolder: holds "nginx/www" (empty: none)
+    // WebDataFolder: holds the local web server's "nginx/www"; the system's
+    // application-data folder, as the web server is installed there (empty: none).
+    std::string webDataFolder = "/var/lib";
 
     // [Update]: publisher keys an installer package must be signed with, base64
     // (or hex) of raw Ed25519 public keys separated by blanks or commas. Shared

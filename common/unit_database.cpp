@@ -6,9 +6,12 @@
 
 #include "common/process_objects.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/write_failure.h"
 
 CSaveDb::CSaveDb() : path_(bd::sys::ProgramFolder() + "UnitInfo.db") {
     if (sqlite3_open(path_.c_str(), &db_) != SQLITE_OK) {
+        bd::sys::TellWriteFailure("CSaveDb", path_,
+                                  db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory");
         // A failed open still hands back a handle that must be closed.
         sqlite3_close(db_);
         db_ = nullptr;

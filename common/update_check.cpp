@@ -92,8 +92,7 @@ int CUpdateCheck::CheckUpdate(UpdateOwnerWindow owner) {
     if (apkInfo_.isForcedUpdate != 0) {
         WriteUpdateSettings(apkInfo_.version, 0);
         if (apkInfo_.isForcedTooltip == 0) {
-            StartUpdateDownload();
-            return 1;
+            return StartUpdateDownload() ? 1 : 0;
         }
         Ask(kUpdateForcedTooOld, false);
         OpenWithExplorer(apkInfo_.tooltipUrl);
@@ -112,8 +111,7 @@ int CUpdateCheck::CheckUpdate(UpdateOwnerWindow owner) {
     if (Ask(kUpdateAskNow, true)) {
         type = 0;
         if (apkInfo_.isForcedTooltip == 0) {
-            StartUpdateDownload();
-            result = 1;
+            result = StartUpdateDownload() ? 1 : 0;
         } else {
             OpenWithExplorer(apkInfo_.tooltipUrl);
         }
@@ -180,12 +178,16 @@ int CUpdateCheck::ReadServerVersion(const std::string& settingsPath, StoredServe
 }
 
 void CUpdateCheck::WriteUpdateSettings(const std::wstring& version, int type) {
-    // A version that would not stay one line is refused by the writer.
-    if (!bd::sys::WritePrivateProfileString("Info", "ServerVersion", WideToUtf8(version),
-                                            settingsPath_)) {
-        bd::sys::DebugOutput("WriteUpdateSettings() | ServerVersion not written\r\n");
+    // One replacement of the file: a version without its Type would read as a
+    // decline the teacher never made. A version that would not stay one line
+    // is refused by the writer.
+    const std::string versionText = WideToUtf8(version);
+    const std::string typeText = std::to_string(type);
+    if (!bd::sys::WritePrivateProfileStrings(
+            {{"Info", "ServerVersion", versionText}, {"Setting", "Type", typeText}},
+            settingsPath_)) {
+        bd::sys::DebugOutput("WriteUpdateSettings() | UpdateSetting.ini not written\r\n");
     }
-    bd::sys::WritePrivateProfileString("Setting", "Type", std::to_string(type), settingsPath_);
 }
 
 int CUpdateCheck::IsForcedUpdate() const {

@@ -15,6 +15,7 @@
 
 #include "common/apk_info.h"
 #include "common/update_ui.h"
+#include "platform/sys/package_signature.h"
 
 // The texts the teacher sees.
 inline constexpr const wchar_t* kUpdateCaptionSuffix = L"更新";
@@ -27,6 +28,10 @@ inline constexpr const wchar_t* kUpdatePackageRejected =
     L"更新包未通过签名校验，已删除。请稍后重新检查更新。";
 inline constexpr const wchar_t* kUpdateInstallerCannotStart =
     L"安装程序无法启动，更新包已保留。请稍后重试。";
+// The package is sound, but the verified copy could not be made.
+inline constexpr const wchar_t* kUpdateNoRoom = L"磁盘空间不足，无法安装更新。";
+inline constexpr const wchar_t* kUpdatePackageUnreadable =
+    L"读写更新包失败，无法安装更新。更新包已保留，请稍后重试。";
 
 // The apk-info query's path and query on the apps server ([Servers] Apps).
 inline constexpr const char* kApkInfoPath = "/apis/apk/apkInfos.jspx?apkid=tarnwickhallZip";
@@ -73,8 +78,10 @@ public:
     // "http://" or "https://" (any case) only; anything else is not opened.
     bool OpenWithExplorer(const std::wstring& address);
 
-    // Starts the download worker (at most once per checker).
-    void StartUpdateDownload();
+    // Starts the download worker (at most once per checker). Without a signer
+    // key no package could ever start: then nothing is fetched, and the box
+    // names the missing setting. True when the worker was started.
+    bool StartUpdateDownload();
     // The last question and the start of a verified package; worker thread.
     void PromptInstall();
     // Stops a running download, answers open boxes with Cancel and waits for
@@ -85,7 +92,8 @@ public:
     const std::wstring& GetFileVersion() const { return fileVersion_; }
     const std::string& settingsPath() const { return settingsPath_; }
     const std::string& updateFolder() const { return updateFolder_; }
-    // "<update folder><name>.<fileSuffix>"; empty when `name` is no plain file name.
+    // "<update folder><name>.<fileSuffix>"; empty when that is no plain file
+    // name the folder can hold.
     std::string PackagePath() const;
     const ApkInfo& apkInfo() const { return apkInfo_; }
     int64_t bytesDownloaded() const { return bytesDownloaded_.load(); }
@@ -96,6 +104,9 @@ public:
 private:
     void DownloadThreadProc();
     std::wstring Caption() const;
+    // Tells why a downloaded package does not start; only a package whose
+    // signature is wrong is deleted.
+    void ReportRefusedPackage(const std::string& path, bd::sys::SignatureStatus status, int error);
     // One box of the check; false (Cancel) without a user interface.
     bool Ask(const std::wstring& text, bool okCancel);
 

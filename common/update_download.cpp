@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 
 #include "common/package_download.h"
@@ -74,21 +75,28 @@ private:
 
 std::string CUpdateCheck::PackagePath() const {
     const std::wstring file = apkInfo_.name + L"." + apkInfo_.fileSuffix;
-    if (!IsPlainFileName(file)) {
+    if (!IsStorableFileName(file)) {
         return {};
     }
     return updateFolder_ + WideToUtf8(file);
 }
 
-void CUpdateCheck::StartUpdateDownload() {
+bool CUpdateCheck::StartUpdateDownload() {
+    if (bd::sys::ParseSignerKeys(CurrentServiceSettings()->signerKeys).empty()) {
+        const std::wstring missing = MissingSettingText("Update", "SignerKeys");
+        bd::sys::DebugOutput("StartUpdateDownload() | " + WideToUtf8(missing) + "\r\n");
+        Ask(missing, false);
+        return false;
+    }
     // The check may come to this on its worker while the program closes: a
     // checker that was shut down starts nothing more.
     std::lock_guard lock(shutdownLock_);
     if (shutDown_ || workerStarted_.exchange(true)) {
-        return;  // one download per start
+        return false;  // one download per start
     }
     stop_.exchange(false);
     downloadWorker_ = std::thread(&CUpdateCheck::DownloadThreadProc, this);
+    return true;
 }
 
 void CUpdateCheck::DownloadThreadProc() {
@@ -99,7 +107,11 @@ void CUpdateCheck::DownloadThreadProc() {
     }
     const std::string path = PackagePath();
     if (path.empty()) {
-        bd::sys::DebugOutput("DownloadThreadProc() | the package name is no plain file name\r\n");
+        // Refused before any byte is fetched: a file that cannot be stored
+        // would only be fetched again at every start.
+        bd::sys::DebugPrintf(
+            "DownloadThreadProc() | the package name is no file name of at most %zu bytes\r\n",
+            kMaxFileNameBytes);
         return;
     }
     std::error_code ec;
@@ -137,18 +149,18 @@ void CUpdateCheck::PromptInstall() {
     if (stop_.load()) {
         return;  // the program is closing
     }
-    const std::string verified = updateFolder_ + "verified-" + path.substr(updateFolder_.size());
+    int error = 0;
+    bd::sys::UniqueFd payload;
     const auto status = bd::sys::ExtractVerifiedPayload(
-        path, verified, bd::sys::ParseSignerKeys(CurrentServiceSettings()->signerKeys));
+        path, updateFolder_, bd::sys::ParseSignerKeys(CurrentServiceSettings()->signerKeys),
+        payload, &error);
     if (status != bd::sys::SignatureStatus::Valid) {
-        bd::sys::DebugPrintf("PromptInstall() | package refused (%d)\r\n",
-                             static_cast<int>(status));
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-        Ask(kUpdatePackageRejected, false);
+        ReportRefusedPackage(path, status, error);
         return;
     }
-    if (!bd::sys::StartInstaller(verified)) {
+    // Started from the verified copy itself: nothing put at a path meanwhile
+    // can run in its place.
+    if (!bd::sys::StartInstaller(payload.get(), path)) {
         // Closing now would leave the teacher with neither the program nor an
         // installer: stay, say so, and keep the package.
         Ask(kUpdateInstallerCannotStart, false);
@@ -156,5 +168,27 @@ void CUpdateCheck::PromptInstall() {
     }
     if (ui_) {
         ui_->PostClose(owner_);
+    }
+}
+
+void CUpdateCheck::ReportRefusedPackage(const std::string& path, bd::sys::SignatureStatus status,
+                                        int error) {
+    bd::sys::DebugPrintf("PromptInstall() | package not verified (%d): %s\r\n",
+                         static_cast<int>(status), error != 0 ? std::strerror(error) : "-");
+    switch (status) {
+        case bd::sys::SignatureStatus::NoRoom:
+            Ask(kUpdateNoRoom, false);  // the package is sound: it stays
+            return;
+        case bd::sys::SignatureStatus::IoError:
+            Ask(kUpdatePackageUnreadable, false);
+            return;
+        case bd::sys::SignatureStatus::NoKey:
+            Ask(MissingSettingText("Update", "SignerKeys"), false);
+            return;
+        default: {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+            Ask(kUpdatePackageRejected, false);
+        }
     }
 }

@@ -22,6 +22,10 @@ inline constexpr char16_t kAskInstallNow[] = u"新版本下载完成， 是否�
 inline constexpr char16_t kPackageRejected[] =
     u"更新包未通过签名校验，已删除。请稍后重新检查更新。";
 inline constexpr char16_t kInstallerCannotStart[] = u"安装程序无法启动，更新包已保留。请稍后重试。";
+// The package is sound, but the verified copy could not be made.
+inline constexpr char16_t kNoRoom[] = u"磁盘空间不足，无法安装更新。";
+inline constexpr char16_t kPackageUnreadable[] =
+    u"读写更新包失败，无法安装更新。更新包已保留，请稍后重试。";
 
 class IAsk {
 public:

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "common/package_download.h"
 #include "common/plain_file_name.h"
+#include "common/service_settings.h"
 #include "platform/sys/close_request.h"
 #include "platform/sys/installer_start.h"
 #include "platform/sys/package_signature.h"
@@ -47,6 +49,10 @@ void RecordDownload(CIniFile& doc, const UpdateJob& job) {
     doc.SetInt(kUpdateInfo, kType, job.isForcedUpdate);
     doc.SetValue(kUpdateInfo, kVersion, job.serverVersion);
     doc.Save();
+}
+
+std::u16string MissingSignerKeysText() {
+    return Utf8ToUtf16(WideToUtf8(MissingSettingText("Update", "SignerKeys")));
 }
 
 std::string UserAgent() {
@@ -117,16 +123,39 @@ private:
     bd::sys::UniqueFd file_;
 };
 
+// Tells why a downloaded package does not start. Only a package whose
+// signature is wrong is dropped, so that the next run downloads it afresh
+// instead of resuming into the same failure; a sound one stays, and file.ini
+// with it, for the next run to offer again.
+void ReportRefusedPackage(WorkerContext& ctx, bd::sys::SignatureStatus status, int error) {
+    UpdaterDebug("InstallPrompt() | package not verified (%d): %s\r\n", static_cast<int>(status),
+                 error != 0 ? std::strerror(error) : "-");
+    switch (status) {
+        case bd::sys::SignatureStatus::NoRoom:
+            ctx.ask.Inform(kNoRoom);
+            return;
+        case bd::sys::SignatureStatus::IoError:
+            ctx.ask.Inform(kPackageUnreadable);
+            return;
+        case bd::sys::SignatureStatus::NoKey:
+            ctx.ask.Inform(MissingSignerKeysText());
+            return;
+        default:
+            break;
+    }
+    std::error_code ec;
+    std::filesystem::remove(ctx.job.localPath, ec);
+    CIniFile doc(FileIniPath(ctx.job));
+    doc.Load();
+    doc.SetValue(kUpdateInfo, kVersion, u"");
+    doc.Save();
+    ctx.ask.Inform(kPackageRejected);
+}
+
 }  // namespace
 
 bool IsPlainFileName(const std::u16string& name) {
-    const std::string utf8 = Utf16ToUtf8(name);
-    return ::IsPlainFileName(Utf8ToWide(utf8)) &&
-           utf8.size() <= 255 - 9;  // room for the verified copy's prefix
-}
-
-std::string VerifiedPayloadPath(const UpdateJob& job) {
-    return UpdateFolder(job) + "verified-" + Utf16ToUtf8(job.fileName);
+    return IsStorableFileName(Utf8ToWide(Utf16ToUtf8(name)));
 }
 
 int TerminateProcessesByName(const std::string& name, const std::string& folder) {
@@ -168,23 +197,18 @@ void InstallPrompt(WorkerContext& ctx) {
         FinishUpdateRun(ctx);
         return;
     }
-    const std::string payload = VerifiedPayloadPath(job);
+    int error = 0;
+    bd::sys::UniqueFd payload;
     const auto status = bd::sys::ExtractVerifiedPayload(
-        job.localPath, payload, bd::sys::ParseSignerKeys(ctx.settings.signerKeys));
+        job.localPath, UpdateFolder(job), bd::sys::ParseSignerKeys(ctx.settings.signerKeys),
+        payload, &error);
     if (status != bd::sys::SignatureStatus::Valid) {
-        // Dropped, so that the next run downloads it afresh instead of
-        // resuming into the same failure.
-        UpdaterDebug("InstallPrompt() | package refused (%d)\r\n", static_cast<int>(status));
-        std::error_code ec;
-        std::filesystem::remove(job.localPath, ec);
-        CIniFile doc(FileIniPath(job));
-        doc.Load();
-        doc.SetValue(kUpdateInfo, kVersion, u"");
-        doc.Save();
-        ctx.ask.Inform(kPackageRejected);
+        ReportRefusedPackage(ctx, status, error);
         FinishUpdateRun(ctx);
         return;
     }
+    // From here on the copy is held open: whatever is put at a path while the
+    // main program closes, the verified bytes are what starts.
     const auto closed = bd::sys::RequestClose(ctx.settings.mainWindowTitle,
                                               std::chrono::milliseconds(ctx.settings.closeWaitMs));
     if (closed == bd::sys::CloseResult::Closed) {
@@ -194,7 +218,7 @@ void InstallPrompt(WorkerContext& ctx) {
         UpdaterDebug("InstallPrompt() | close request: %d\r\n", static_cast<int>(closed));
     }
     ctx.window.MinimizeWindow();
-    if (!bd::sys::StartInstaller(payload)) {
+    if (!bd::sys::StartInstaller(payload.get(), job.localPath)) {
         // Told, not hidden: the package and file.ini stay, so the next run
         // offers the install again.
         ctx.ask.Inform(kInstallerCannotStart);
@@ -210,6 +234,14 @@ void DownloadThread(WorkerContext& ctx) {
         FinishUpdateRun(ctx);
         return;
     }
+    // Before anything is ended or fetched: without a key no package could start.
+    if (bd::sys::ParseSignerKeys(ctx.settings.signerKeys).empty()) {
+        const std::u16string missing = MissingSignerKeysText();
+        UpdaterDebug("DownloadThread() | %s\r\n", Utf16ToUtf8(missing).c_str());
+        ctx.ask.Inform(missing);
+        FinishUpdateRun(ctx);
+        return;
+    }
     if (job.isForcedUpdate != 0) {
         TerminateProcessesByName(ctx.settings.mainExecutable, job.appDir);
     }
@@ -221,7 +253,8 @@ void DownloadThread(WorkerContext& ctx) {
     std::error_code ec;
     std::filesystem::create_directories(UpdateFolder(job), ec);
     if (!IsPlainFileName(job.fileName)) {
-        UpdaterDebug("DownloadThread() | not a plain file name\r\n");
+        UpdaterDebug("DownloadThread() | not a plain file name of at most %zu bytes\r\n",
+                     kMaxFileNameBytes);
         FinishUpdateRun(ctx);
         return;
     }

@@ -1,8 +1,8 @@
 // DownloadThread: the updater's one worker. It ends the main program on a
 // forced update, asks the user, downloads the package into Update/ resuming an
 // earlier partial download, and at the end asks whether to install; on yes it
-// checks the package's signature, closes the main program and starts exactly
-// the verified payload.
+// checks the package's signature into a copy that no path leads to, closes
+// the main program and starts exactly that copy.
 #pragma once
 
 #include <string>
@@ -35,9 +35,7 @@ bool IsRecordedVersionCurrent(const UpdateJob& job);
 void FinishUpdateRun(WorkerContext& ctx);
 
 // A package name the server may give: a plain file name (no folder parts,
-// NUL or control characters, not "." or "..").
+// NUL or control characters, not "." or "..") that a folder can hold.
 bool IsPlainFileName(const std::u16string& name);
-// Where the verified payload is written before it starts.
-std::string VerifiedPayloadPath(const UpdateJob& job);
 
 }  // namespace bd::updater

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 
+#include "updater/diagnostics.h"
 #include "updater/qt_ask.h"
 #include "updater/update_check.h"
 #include "updater/update_dialog.h"
@@ -24,8 +25,15 @@ CtwUpdateApp::~CtwUpdateApp() {
 }
 
 bool CtwUpdateApp::InitInstance(const std::u16string& commandLine) {
-    if (!lock_.TryAcquire(kInstanceLockName)) {
-        return false;
+    switch (lock_.Acquire(kInstanceLockName)) {
+        case bd::sys::InstanceLock::Result::Acquired:
+            break;
+        case bd::sys::InstanceLock::Result::HeldElsewhere:
+            return false;
+        case bd::sys::InstanceLock::Result::Unavailable:
+            // No lock to be had is no other updater.
+            UpdaterDebugText("InitInstance() | no single-instance lock\r\n");
+            break;
     }
     QCoreApplication::setOrganizationName(QStringLiteral("塔维鹰堂更新程序"));
     // A question box closed while the window is hidden must not end the program.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/service_settings.h"
 #include "platform/sys/program_folder.h"
 #include "platform/sys/text_convert.h"
 #include "platform/sys/version_note.h"
@@ -21,6 +22,10 @@ constexpr char16_t kUrl[] = u"Url";
 bool HasKey(const CIniFile& doc, const std::u16string& section, const std::u16string& key) {
     static const std::u16string kMissing(1, u'\0');
     return doc.GetString(section, key, kMissing) != kMissing;
+}
+
+std::string MissingAppsServerText() {
+    return WideToUtf8(MissingSettingText("Servers", "Apps"));
 }
 
 bool IsEmptyFile(const std::string& path) {
@@ -58,6 +63,8 @@ std::u16string JoinCommandLine(int argc, char** argv) {
 
 int ReadUpdateConfig(UpdateJob& job, const UpdaterSettings& settings) {
     const std::string path = job.appDir + "Update.ini";
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
     CIniFile doc(path);
     const bool loaded = doc.Load();
     std::u16string url = doc.GetString(kConfig, kUrl, u"");
@@ -69,6 +76,11 @@ int ReadUpdateConfig(UpdateJob& job, const UpdaterSettings& settings) {
         if (!fallback.empty() && ((loaded && doc.loadedWhole()) || IsEmptyFile(path))) {
             doc.SetValue(kConfig, kUrl, fallback);
             doc.Save();
+        } else if (fallback.empty()) {
+            UpdaterDebug("ReadUpdateConfig() | %s\r\n", MissingAppsServerText().c_str());
+            if (!existed) {
+                std::filesystem::remove(path, ec);  // the load's probe made it, empty
+            }
         }
         url = fallback;
     }
@@ -139,7 +151,9 @@ int RunUpdateCheck(UpdateJob& job, const UpdaterSettings& settings, IAsk& ask,
     // compared, and the partial download stays for the next try.
     if (queried != 0 || job.serverVersion.empty()) {
         if (manual) {
-            ask.Inform(kCheckFailed);
+            // No address to ask is no network failure: the setting is named.
+            const bool noAddress = job.configUrl.empty() && settings.appsServer.empty();
+            ask.Inform(noAddress ? Utf8ToUtf16(MissingAppsServerText()) : kCheckFailed);
         }
         return kNothingToDo;
     }

@@ -1,6 +1,7 @@
 #include "platform/crash/crash_reporter.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -60,9 +61,9 @@ void StartUpload(QueuedUpload upload) {
     });
 }
 
-int Fail(const std::wstring& text) {
+int Fail(const std::wstring& text, int code = 1) {
     g_lastError = text;
-    return 1;
+    return code;
 }
 
 int Succeed() {
@@ -121,9 +122,12 @@ int crInstallW(const CR_INSTALL_INFOW* info) {
     }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder, ec) ||
-        !detail::CopyText(s.reportFolder, sizeof(s.reportFolder), folder.c_str())) {
-        return Fail(L"Cannot create the error report folder.");
+    // The handler writes its reports there, and it cannot say when it fails.
+    if (!std::filesystem::is_directory(folder, ec) || access(folder.c_str(), W_OK | X_OK) != 0) {
+        return Fail(L"Cannot create the error report folder.", kCrashNoReportFolder);
+    }
+    if (!detail::CopyText(s.reportFolder, sizeof(s.reportFolder), folder.c_str())) {
+        return Fail(L"The error report folder's path is too long.");
     }
     chmod(folder.c_str(), 0700);
     if (!detail::CopyText(s.executable, sizeof(s.executable), bd::sys::ExecutablePath().c_str())) {

@@ -65,8 +65,14 @@ using PFNCRASHCALLBACKW = int (*)(CR_CRASH_CALLBACK_INFOW* info);
 // Flag of crAddFile2W: copy the file at crash time (the only way here).
 inline constexpr uint32_t kCrashFileCopyAtCrash = 1;
 
-// 0 on success; otherwise nonzero with the reason for crGetLastErrorMsgW.
-// Installing twice fails; install, uninstall, install works.
+// What crInstallW answers when the report folder cannot be made or written
+// (a program folder the user may not write): nothing is installed, and a
+// program may well go on without crash reports.
+inline constexpr int kCrashNoReportFolder = 2;
+
+// 0 on success; otherwise nonzero (kCrashNoReportFolder, or 1) with the
+// reason for crGetLastErrorMsgW. Installing twice fails; install, uninstall,
+// install works.
 int crInstallW(const CR_INSTALL_INFOW* info);
 // Starts the upload that kCrashQueuedUploadLater held back (once). 0 on success.
 int crSendQueuedReports();

@@ -14,9 +14,23 @@ namespace {
 
 constexpr size_t kMaxRequest = 64;
 constexpr int kAnswerWaitMs = 2000;
+// How often held peers are checked against their deadline.
+constexpr std::chrono::milliseconds kIdleCheck{500};
+// How soon accepting is tried again once descriptors ran out.
+constexpr std::chrono::milliseconds kDescriptorRetry{250};
 
-// The answer on a non-blocking socket, waiting for room at most kAnswerWaitMs.
-void SendAnswer(int fd) {
+bool OutOfDescriptors(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
+}  // namespace
+
+void CloseAnswer::Send() {
+    if (!connection_.ok()) {
+        return;
+    }
+    // On a non-blocking socket, waiting for room at most kAnswerWaitMs.
+    const int fd = connection_.get();
     size_t sent = 0;
     while (sent < kClosedAnswerLine.size()) {
         const ssize_t n = send(fd, kClosedAnswerLine.data() + sent, kClosedAnswerLine.size() - sent,
@@ -31,14 +45,18 @@ void SendAnswer(int fd) {
         pollfd pfd{fd, POLLOUT, 0};
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) ||
             poll(&pfd, 1, kAnswerWaitMs) <= 0) {
-            return;
+            break;
         }
     }
+    connection_.Reset();
 }
 
-}  // namespace
-
-CloseRequestListener::CloseRequestListener(QObject* parent) : QObject(parent) {}
+CloseRequestListener::CloseRequestListener(QObject* parent) : QObject(parent) {
+    idleTimer_.setInterval(kIdleCheck);
+    connect(&idleTimer_, &QTimer::timeout, this, &CloseRequestListener::DropIdlePeers);
+    descriptorTimer_.setSingleShot(true);
+    connect(&descriptorTimer_, &QTimer::timeout, this, &CloseRequestListener::UpdateAccepting);
+}
 
 CloseRequestListener::~CloseRequestListener() {
     Stop();
@@ -69,6 +87,8 @@ bool CloseRequestListener::ListenAt(const std::string& socketPath) {
 
 void CloseRequestListener::Stop() {
     peers_.clear();
+    idleTimer_.stop();
+    descriptorTimer_.stop();
     acceptNotifier_.reset();
     if (listening_.ok()) {
         listening_.Reset();
@@ -77,11 +97,22 @@ void CloseRequestListener::Stop() {
     path_.clear();
 }
 
+void CloseRequestListener::UpdateAccepting() {
+    if (acceptNotifier_) {
+        acceptNotifier_->setEnabled(peers_.size() < kMaxPeers && !descriptorTimer_.isActive());
+    }
+}
+
 void CloseRequestListener::OnConnection() {
-    for (;;) {
+    while (peers_.size() < kMaxPeers) {
         UniqueFd fd(accept4(listening_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!fd.ok()) {
-            return;
+            if (OutOfDescriptors(errno)) {
+                // The connection stays queued; taking it needs a descriptor,
+                // and trying again at once would only spin.
+                descriptorTimer_.start(kDescriptorRetry);
+            }
+            break;
         }
         if (!PeerIsSameUser(fd.get())) {
             continue;
@@ -89,10 +120,34 @@ void CloseRequestListener::OnConnection() {
         const int id = fd.get();
         Peer& peer = peers_[id];
         peer.fd = std::move(fd);
+        peer.deadline = Clock::now() + kLineWait;
         peer.notifier = std::make_unique<QSocketNotifier>(id, QSocketNotifier::Read);
         connect(peer.notifier.get(), &QSocketNotifier::activated, this,
                 [this, id] { OnReadable(id); });
+        if (!idleTimer_.isActive()) {
+            idleTimer_.start();
+        }
     }
+    UpdateAccepting();
+}
+
+void CloseRequestListener::Forget(std::map<int, Peer>::iterator peer) {
+    peers_.erase(peer);
+    if (peers_.empty()) {
+        idleTimer_.stop();
+    }
+    UpdateAccepting();
+}
+
+void CloseRequestListener::DropIdlePeers() {
+    const auto now = Clock::now();
+    for (auto it = peers_.begin(); it != peers_.end();) {
+        it = it->second.deadline <= now ? peers_.erase(it) : std::next(it);
+    }
+    if (peers_.empty()) {
+        idleTimer_.stop();
+    }
+    UpdateAccepting();
 }
 
 void CloseRequestListener::OnReadable(int fd) {
@@ -107,14 +162,14 @@ void CloseRequestListener::OnReadable(int fd) {
         return;
     }
     if (n <= 0) {
-        peers_.erase(it);  // gone before asking
+        Forget(it);  // gone before asking
         return;
     }
     peer.received.append(buffer, static_cast<size_t>(n));
     const size_t end = peer.received.find('\n');
     if (end == std::string::npos) {
         if (peer.received.size() > kMaxRequest) {
-            peers_.erase(it);
+            Forget(it);
         }
         return;
     }
@@ -122,16 +177,15 @@ void CloseRequestListener::OnReadable(int fd) {
     // The close path may quit the program or destroy this listener, so the
     // connection leaves it first and nothing of `this` is used after it.
     UniqueFd connection = std::move(peer.fd);
-    peers_.erase(it);
+    Forget(it);
     if (!asked) {
         return;
     }
-    std::function<void()> handler = handler_;
+    std::function<void(CloseAnswer)> handler = handler_;
     emit closeRequested();
     if (handler) {
-        handler();
+        handler(CloseAnswer(std::move(connection)));
     }
-    SendAnswer(connection.get());
 }
 
 }  // namespace bd::sys

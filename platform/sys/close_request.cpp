@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -20,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 class Socket {
 public:
-    Socket() : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+    Socket() : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
     int fd() const { return fd_.get(); }
 
 private:
@@ -37,22 +38,52 @@ bool FillAddress(const std::string& path, sockaddr_un& address) {
     return true;
 }
 
-enum class Connect { Ok, NoListener, Failed };
-
-Connect ConnectTo(const Socket& sock, const std::string& path) {
-    sockaddr_un address;
-    if (sock.fd() < 0 || !FillAddress(path, address)) {
-        return Connect::Failed;
-    }
-    if (connect(sock.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-        return Connect::Ok;
-    }
-    return errno == ENOENT || errno == ECONNREFUSED ? Connect::NoListener : Connect::Failed;
-}
+enum class Connect { Ok, NoListener, TimedOut, Failed };
 
 int MillisecondsLeft(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Connects a non-blocking socket by `deadline`: a listener whose queue is
+// full is tried again until then, never waited on without a limit.
+Connect ConnectTo(const Socket& sock, const std::string& path, Clock::time_point deadline) {
+    sockaddr_un address;
+    if (sock.fd() < 0 || !FillAddress(path, address)) {
+        return Connect::Failed;
+    }
+    constexpr int kRetryMs = 10;
+    for (;;) {
+        if (connect(sock.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            return Connect::Ok;
+        }
+        switch (errno) {
+            case ENOENT:
+            case ECONNREFUSED:
+                return Connect::NoListener;
+            case EINTR:
+                continue;
+            case EAGAIN:
+                break;
+            case EINPROGRESS: {
+                pollfd pfd{sock.fd(), POLLOUT, 0};
+                if (poll(&pfd, 1, MillisecondsLeft(deadline)) <= 0) {
+                    return Connect::TimedOut;
+                }
+                int error = 0;
+                socklen_t length = sizeof error;
+                getsockopt(sock.fd(), SOL_SOCKET, SO_ERROR, &error, &length);
+                return error == 0 ? Connect::Ok : Connect::Failed;
+            }
+            default:
+                return Connect::Failed;
+        }
+        const int left = MillisecondsLeft(deadline);
+        if (left == 0) {
+            return Connect::TimedOut;
+        }
+        poll(nullptr, 0, std::min(left, kRetryMs));
+    }
 }
 
 }  // namespace
@@ -82,7 +113,13 @@ bool PeerIsSameUser(int fd) {
 
 bool SocketHasListener(const std::string& socketPath) {
     Socket sock;
-    return ConnectTo(sock, socketPath) == Connect::Ok;
+    // A listener too busy to queue us still listens.
+    sockaddr_un address;
+    if (sock.fd() < 0 || !FillAddress(socketPath, address)) {
+        return false;
+    }
+    return connect(sock.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+           errno == EAGAIN;
 }
 
 int ListenOnSocketPath(const std::string& socketPath) {
@@ -111,17 +148,20 @@ CloseResult RequestClose(const std::string& windowTitle, std::chrono::millisecon
 CloseResult RequestCloseAt(const std::string& socketPath, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     Socket sock;
-    switch (ConnectTo(sock, socketPath)) {
+    switch (ConnectTo(sock, socketPath, deadline)) {
         case Connect::Ok:
             break;
         case Connect::NoListener:
             return CloseResult::NoListener;
+        case Connect::TimedOut:
+            return CloseResult::TimedOut;
         case Connect::Failed:
             return CloseResult::Failed;
     }
     if (!PeerIsSameUser(sock.fd())) {
         return CloseResult::Failed;
     }
+    // A fresh connection has room for the short request.
     if (send(sock.fd(), kCloseRequestLine.data(), kCloseRequestLine.size(), MSG_NOSIGNAL) !=
         static_cast<ssize_t>(kCloseRequestLine.size())) {
         return CloseResult::Failed;

@@ -1,8 +1,9 @@
 // Close request between the programs, in place of sending WM_CLOSE to the
 // window found by its title: a per-user local socket named after the title
 // ("<runtime folder><title>.sock", beside the single-instance lock). A peer
-// writes "close\n"; the listener runs its ordinary close path and only then
-// answers "closed\n". Both ends accept only a peer of the same user.
+// writes "close\n"; the listener runs its ordinary close path and answers
+// "closed\n" only once the program really ends. Both ends accept only a peer
+// of the same user.
 // This file is the client and the parts a listener shares; the Qt listener is
 // close_listener.h.
 #pragma once
@@ -27,7 +28,9 @@ enum class CloseResult {
 // holds '/' or a control character) or the path would be too long.
 std::string CloseSocketPath(const std::string& windowTitle);
 
-// Asks the program that owns `windowTitle` to close and waits for its answer.
+// Asks the program that owns `windowTitle` to close and waits for its answer:
+// the connection (also to a listener too busy to take it at once) and the
+// answer together take at most `timeout`.
 CloseResult RequestClose(const std::string& windowTitle, std::chrono::milliseconds timeout);
 CloseResult RequestCloseAt(const std::string& socketPath, std::chrono::milliseconds timeout);
 

@@ -1,22 +1,33 @@
 #include "platform/sys/installer_start.h"
 
+#include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 
 #include "platform/sys/child_reaper.h"
 #include "platform/sys/debug_output.h"
+#include "platform/sys/unique_fd.h"
 
 extern char** environ;
 
 namespace bd::sys {
+namespace {
 
-bool StartInstaller(const std::string& path) {
-    if (chmod(path.c_str(), 0700) != 0) {
-        DebugPrintf("StartInstaller() | cannot make %s executable: errno %d\r\n", path.c_str(),
-                    errno);
+// The package's descriptor in the installer. It stays open there, not
+// close-on-exec: a script's interpreter opens the script by this path.
+constexpr int kPayloadFd = 3;
+constexpr char kPayloadPath[] = "/proc/self/fd/3";
+
+}  // namespace
+
+bool StartInstaller(int payloadFd, const std::string& name) {
+    // A copy above the one the installer gets, so that dup2 always has two
+    // different descriptors to work with.
+    UniqueFd spare(fcntl(payloadFd, F_DUPFD_CLOEXEC, kPayloadFd + 1));
+    if (!spare.ok()) {
+        DebugPrintf("StartInstaller() | no descriptor for %s: errno %d\r\n", name.c_str(), errno);
         return false;
     }
     posix_spawnattr_t attr;
@@ -27,17 +38,18 @@ bool StartInstaller(const std::string& path) {
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawn_file_actions_adddup2(&actions, spare.get(), kPayloadFd);
     // Our sockets and files are none of the installer's business.
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    posix_spawn_file_actions_addclosefrom_np(&actions, kPayloadFd + 1);
+    char* argv[] = {const_cast<char*>(name.c_str()), nullptr};
     pid_t pid = 0;
     // glibc's posix_spawn waits for the child's exec and returns its error, so
     // a result of 0 means the installer itself runs, not just a forked child.
-    const int error = posix_spawn(&pid, path.c_str(), &actions, &attr, argv, environ);
+    const int error = posix_spawn(&pid, kPayloadPath, &actions, &attr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (error != 0) {
-        DebugPrintf("StartInstaller() | cannot start %s: errno %d\r\n", path.c_str(), error);
+        DebugPrintf("StartInstaller() | cannot start %s: errno %d\r\n", name.c_str(), error);
         return false;
     }
     // Reap it whenever it ends, so it never lingers as a zombie while we run.

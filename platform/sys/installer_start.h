@@ -6,9 +6,11 @@
 
 namespace bd::sys {
 
-// argv[0] is the full path; no further arguments. True once the installer
-// runs; false when it cannot start: it cannot be made executable, or exec
-// fails (a missing interpreter, a format the system cannot run).
-bool StartInstaller(const std::string& path);
+// Starts the package held open at `payloadFd` (ExtractVerifiedPayload): the
+// very file that was verified runs, whatever has been put at any path since.
+// `name` is its argv[0]; no further arguments. True once the installer runs;
+// false when exec fails (a missing interpreter, a format the system cannot
+// run, a file without the execute bit).
+bool StartInstaller(int payloadFd, const std::string& name);
 
 }  // namespace bd::sys

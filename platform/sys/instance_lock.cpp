@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 #include "platform/sys/runtime_folder.h"
@@ -29,22 +30,26 @@ std::string InstanceLock::LockPath(const std::string& name) {
     return folder.empty() ? std::string() : folder + name + ".lock";
 }
 
-bool InstanceLock::TryAcquire(const std::string& name) {
+InstanceLock::Result InstanceLock::Acquire(const std::string& name) {
     Release();
+    if (name.find('/') != std::string::npos) {
+        return Result::Unavailable;
+    }
     std::string path = LockPath(name);
-    if (path.empty() || name.find('/') != std::string::npos) {
-        return false;
+    if (path.empty()) {
+        return Result::Unavailable;
     }
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        return false;
+        return Result::Unavailable;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
         close(fd);
-        return false;
+        return held ? Result::HeldElsewhere : Result::Unavailable;
     }
     fd_ = fd;
-    return true;
+    return Result::Acquired;
 }
 
 void InstanceLock::Release() {

@@ -9,6 +9,12 @@ namespace bd::sys {
 
 class InstanceLock {
 public:
+    enum class Result {
+        Acquired,
+        HeldElsewhere,  // another holder has it: the program already runs
+        Unavailable,    // no lock file can be had (no private folder, a bad name)
+    };
+
     InstanceLock() = default;
     ~InstanceLock();
     InstanceLock(InstanceLock&& other) noexcept;
@@ -16,9 +22,11 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock of `name` without waiting. False when another holder has
-    // it (or the lock file cannot be opened); the object then holds nothing.
-    bool TryAcquire(const std::string& name);
+    // Takes the lock of `name` without waiting. Only a lock that another
+    // holder has reads as HeldElsewhere; the object then holds nothing.
+    Result Acquire(const std::string& name);
+    // Acquire() == Acquired.
+    bool TryAcquire(const std::string& name) { return Acquire(name) == Result::Acquired; }
     bool held() const { return fd_ >= 0; }
     void Release();
 

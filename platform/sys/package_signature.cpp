@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "platform/sys/unique_fd.h"
+#include "platform/sys/unnamed_file.h"
 #include "platform/sys/write_all.h"
 
 namespace bd::sys {
@@ -38,7 +40,13 @@ bool ReadAt(int fd, void* buffer, size_t length, uint64_t offset) {
     auto* out = static_cast<unsigned char*>(buffer);
     while (length > 0) {
         ssize_t n = pread(fd, out, length, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
+            if (n == 0) {
+                errno = EIO;  // the file grew shorter while it was read
+            }
             return false;
         }
         out += n;
@@ -80,7 +88,11 @@ struct Trailer {
 // Reads and checks the trailer's frame (not yet its signature).
 SignatureStatus ReadTrailer(int fd, Trailer& trailer) {
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0) {
+        return SignatureStatus::IoError;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
         return SignatureStatus::IoError;
     }
     const auto size = static_cast<uint64_t>(st.st_size);
@@ -102,24 +114,43 @@ SignatureStatus ReadTrailer(int fd, Trailer& trailer) {
     return SignatureStatus::Valid;
 }
 
+// Which side of a copy failed, and why.
+struct IoFailure {
+    SignatureStatus status = SignatureStatus::Valid;
+    int error = 0;
+};
+
+IoFailure Failed(bool writing) {
+    const int error = errno;
+    const bool full = writing && (error == ENOSPC || error == EDQUOT);
+    return {full ? SignatureStatus::NoRoom : SignatureStatus::IoError, error};
+}
+
 // Hashes the payload, copying every hashed byte to `copyFd` when it is >= 0.
-bool HashPayload(int fd, uint64_t size, int copyFd, unsigned char (&digest)[32]) {
+IoFailure HashPayload(int fd, uint64_t size, int copyFd, unsigned char (&digest)[32]) {
     MdCtxPtr ctx(EVP_MD_CTX_new());
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) {
-        return false;
+        return {SignatureStatus::IoError, 0};
     }
     std::vector<unsigned char> buffer(kChunk);
     for (uint64_t offset = 0; offset < size;) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(kChunk, size - offset));
-        if (!ReadAt(fd, buffer.data(), want, offset) ||
-            EVP_DigestUpdate(ctx.get(), buffer.data(), want) != 1 ||
-            (copyFd >= 0 && !WriteAll(copyFd, buffer.data(), want))) {
-            return false;
+        if (!ReadAt(fd, buffer.data(), want, offset)) {
+            return Failed(false);
+        }
+        if (EVP_DigestUpdate(ctx.get(), buffer.data(), want) != 1) {
+            return {SignatureStatus::IoError, 0};
+        }
+        if (copyFd >= 0 && !WriteAll(copyFd, buffer.data(), want)) {
+            return Failed(true);
         }
         offset += want;
     }
     unsigned int length = 0;
-    return EVP_DigestFinal_ex(ctx.get(), digest, &length) == 1 && length == 32;
+    if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1 || length != 32) {
+        return {SignatureStatus::IoError, 0};
+    }
+    return {};
 }
 
 bool SignatureMatches(const std::vector<unsigned char>& message,
@@ -132,18 +163,18 @@ bool SignatureMatches(const std::vector<unsigned char>& message,
                1;
 }
 
-SignatureStatus Verify(int fd, int copyFd, const std::vector<SignerKey>& keys,
-                       uint64_t* payloadSize) {
+IoFailure Verify(int fd, int copyFd, const std::vector<SignerKey>& keys, uint64_t* payloadSize) {
     if (keys.empty()) {
-        return SignatureStatus::NoKey;
+        return {SignatureStatus::NoKey, 0};
     }
     Trailer trailer;
     if (SignatureStatus status = ReadTrailer(fd, trailer); status != SignatureStatus::Valid) {
-        return status;
+        return {status, status == SignatureStatus::IoError ? errno : 0};
     }
     unsigned char digest[32];
-    if (!HashPayload(fd, trailer.payloadSize, copyFd, digest)) {
-        return SignatureStatus::IoError;
+    if (IoFailure failure = HashPayload(fd, trailer.payloadSize, copyFd, digest);
+        failure.status != SignatureStatus::Valid) {
+        return failure;
     }
     const auto message = SignedMessage(digest, trailer.payloadSize);
     for (const auto& key : keys) {
@@ -151,10 +182,10 @@ SignatureStatus Verify(int fd, int copyFd, const std::vector<SignerKey>& keys,
             if (payloadSize != nullptr) {
                 *payloadSize = trailer.payloadSize;
             }
-            return SignatureStatus::Valid;
+            return {};
         }
     }
-    return SignatureStatus::BadSignature;
+    return {SignatureStatus::BadSignature, 0};
 }
 
 std::vector<unsigned char> DecodeKeyText(std::string_view text) {
@@ -229,32 +260,45 @@ SignatureStatus VerifyPackage(const std::string& packagePath, const std::vector<
     if (!fd.ok()) {
         return SignatureStatus::IoError;
     }
-    return Verify(fd.get(), -1, keys, payloadSize);
+    return Verify(fd.get(), -1, keys, payloadSize).status;
 }
 
-SignatureStatus ExtractVerifiedPayload(const std::string& packagePath,
-                                       const std::string& payloadPath,
-                                       const std::vector<SignerKey>& keys) {
+SignatureStatus ExtractVerifiedPayload(const std::string& packagePath, const std::string& folder,
+                                       const std::vector<SignerKey>& keys, UniqueFd& payload,
+                                       int* error) {
+    payload.Reset();
+    auto fail = [error](IoFailure failure) {
+        if (error != nullptr) {
+            *error = failure.error;
+        }
+        return failure.status;
+    };
+    if (keys.empty()) {
+        return fail({SignatureStatus::NoKey, 0});
+    }
     UniqueFd in(open(packagePath.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.ok()) {
-        return SignatureStatus::IoError;
+        return fail(Failed(false));
     }
-    unlink(payloadPath.c_str());
-    UniqueFd out(
-        open(payloadPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700));
+    UniqueFd out = CreateUnnamedFile(folder, 0700);
     if (!out.ok()) {
-        return SignatureStatus::IoError;
+        return fail(Failed(true));
     }
-    SignatureStatus status = Verify(in.get(), out.get(), keys, nullptr);
-    // The mode is set explicitly: the umask may have taken the execute bit.
-    if (status == SignatureStatus::Valid &&
-        (fchmod(out.get(), 0700) != 0 || fsync(out.get()) != 0)) {
-        status = SignatureStatus::IoError;
+    if (IoFailure failure = Verify(in.get(), out.get(), keys, nullptr);
+        failure.status != SignatureStatus::Valid) {
+        return fail(failure);
     }
-    if (status != SignatureStatus::Valid) {
-        unlink(payloadPath.c_str());
+    // Read and run only: the mode is set explicitly, as the umask may have
+    // taken the execute bit. fsync brings out a late write error.
+    if (fchmod(out.get(), 0500) != 0 || fsync(out.get()) != 0) {
+        return fail(Failed(true));
     }
-    return status;
+    UniqueFd readOnly = ReopenReadOnly(out.get());
+    if (!readOnly.ok()) {
+        return fail(Failed(false));
+    }
+    payload = std::move(readOnly);
+    return SignatureStatus::Valid;
 }
 
 std::string GenerateSigningKeyPem() {
@@ -302,7 +346,8 @@ bool SignPackage(const std::string& inputPath, const std::string& outputPath,
         inPlace ? open(outputPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)
                 : open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777));
     unsigned char digest[32];
-    if (!out.ok() || !HashPayload(in.get(), size, inPlace ? -1 : out.get(), digest)) {
+    if (!out.ok() || HashPayload(in.get(), size, inPlace ? -1 : out.get(), digest).status !=
+                         SignatureStatus::Valid) {
         SetError(error, "cannot read the input or write the output");
         if (!inPlace) {
             unlink(temp.c_str());

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/unique_fd.h"
+
 namespace bd::sys {
 
 inline constexpr size_t kSignatureTrailerSize = 80;
@@ -30,7 +32,8 @@ enum class SignatureStatus {
     NoKey,         // no trusted key configured
     NoTrailer,     // the file carries no signature trailer
     BadSignature,  // the trailer is there, but no trusted key made it
-    IoError,       // the package could not be read, or the payload not written
+    IoError,       // the package could not be read, or the copy not written
+    NoRoom,        // the file system has no room for the copy
 };
 
 // Keys from a setting: entries separated by blanks, commas or semicolons.
@@ -41,12 +44,15 @@ std::vector<SignerKey> ParseSignerKeys(std::string_view setting);
 SignatureStatus VerifyPackage(const std::string& packagePath, const std::vector<SignerKey>& keys,
                               uint64_t* payloadSize = nullptr);
 
-// Checks the package and writes exactly the bytes that were verified to a new
-// file `payloadPath` (mode 0700; an existing file there is replaced). Nothing
-// is left at `payloadPath` unless the result is Valid.
-SignatureStatus ExtractVerifiedPayload(const std::string& packagePath,
-                                       const std::string& payloadPath,
-                                       const std::vector<SignerKey>& keys);
+// Checks the package and copies exactly the bytes that were verified into a
+// new file without a name on the file system of `folder`: no path leads to it,
+// so nothing can be renamed over it or written into it between the check and
+// the start. On Valid `payload` holds it open read-only (mode 0500,
+// close-on-exec); otherwise nothing is left behind. `error` receives the errno
+// behind an IoError or NoRoom.
+SignatureStatus ExtractVerifiedPayload(const std::string& packagePath, const std::string& folder,
+                                       const std::vector<SignerKey>& keys, UniqueFd& payload,
+                                       int* error = nullptr);
 
 // Signing side (tools/sign-package and tests).
 // A new Ed25519 private key as PEM.

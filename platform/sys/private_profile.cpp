@@ -1,13 +1,18 @@
 #include "platform/sys/private_profile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <vector>
+
+#include "platform/sys/write_failure.h"
 
 namespace bd::sys {
 namespace {
@@ -199,7 +204,35 @@ std::optional<std::string> ReadValue(std::string_view section, std::string_view 
     return std::string(value);
 }
 
-bool WriteDocument(const Document& doc, const std::string& path) {
+// Removes "<file>.tmp<pid>" files that processes which have ended left
+// behind when a write of theirs was cut short; a live writer's file stays.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + ".tmp";
+    std::error_code ec;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || name.size() == prefix.size()) {
+            continue;
+        }
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        pid_t pid = 0;
+        const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0 ||
+            pid == getpid()) {
+            continue;
+        }
+        if (kill(pid, 0) != 0 && errno == ESRCH) {
+            std::error_code removeError;
+            std::filesystem::remove(entry.path(), removeError);
+        }
+    }
+}
+
+// 0 when written, else the errno value of what failed.
+int WriteDocument(const Document& doc, const std::string& path) {
+    RemoveStaleTemporaries(path);
     std::string text;
     if (doc.bom) {
         text += kBom;
@@ -216,8 +249,13 @@ bool WriteDocument(const Document& doc, const std::string& path) {
     std::string temp = path + ".tmp" + std::to_string(getpid());
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
-        return false;
+        return errno;
     }
+    auto fail = [&](int error) {
+        close(fd);
+        unlink(temp.c_str());
+        return error != 0 ? error : EIO;
+    };
     size_t written = 0;
     while (written < text.size()) {
         ssize_t n = write(fd, text.data() + written, text.size() - written);
@@ -225,21 +263,24 @@ bool WriteDocument(const Document& doc, const std::string& path) {
             continue;
         }
         if (n <= 0) {
-            close(fd);
-            unlink(temp.c_str());
-            return false;
+            return fail(n < 0 ? errno : EIO);
         }
         written += static_cast<size_t>(n);
     }
-    if (fsync(fd) != 0 || close(fd) != 0) {
+    if (fsync(fd) != 0) {
+        return fail(errno);
+    }
+    if (close(fd) != 0) {
+        const int error = errno;
         unlink(temp.c_str());
-        return false;
+        return error;
     }
     if (rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
         unlink(temp.c_str());
-        return false;
+        return error;
     }
-    return true;
+    return 0;
 }
 
 // Index after the last key or comment line of a section, so new keys join the
@@ -250,6 +291,39 @@ size_t InsertionPoint(const Document& doc, const Range& range) {
         --at;
     }
     return at;
+}
+
+// Applies one entry to the document; false when nothing had to change (a
+// key to delete that is not there).
+bool SetEntry(Document& doc, const ProfileEntry& entry) {
+    auto range = FindSection(doc, entry.section);
+    if (!entry.value) {
+        if (!range) {
+            return false;
+        }
+        auto index = FindKey(doc, *range, entry.key);
+        if (!index) {
+            return false;
+        }
+        doc.lines.erase(doc.lines.begin() + static_cast<long>(*index));
+        return true;
+    }
+    std::string line = std::string(entry.key) + "=" + std::string(*entry.value);
+    if (!range) {
+        if (!doc.lines.empty() && !Trim(doc.lines.back()).empty()) {
+            doc.lines.emplace_back();
+        }
+        doc.lines.push_back("[" + std::string(entry.section) + "]");
+        doc.lines.push_back(line);
+    } else if (auto index = FindKey(doc, *range, entry.key)) {
+        // Keep the key as the file spells it.
+        std::string_view old = doc.lines[*index];
+        std::string_view existingKey = Trim(old.substr(0, old.find('=')));
+        doc.lines[*index] = std::string(existingKey) + "=" + std::string(*entry.value);
+    } else {
+        doc.lines.insert(doc.lines.begin() + static_cast<long>(InsertionPoint(doc, *range)), line);
+    }
+    return true;
 }
 
 }  // namespace
@@ -294,8 +368,16 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                const std::optional<std::string_view>& value,
                                const std::string& path) {
-    if (!IsWritableSection(section) || !IsWritableKey(key) || (value && !FitsOnOneLine(*value))) {
-        return false;
+    return WritePrivateProfileStrings({{section, key, value}}, path);
+}
+
+bool WritePrivateProfileStrings(std::initializer_list<ProfileEntry> entries,
+                                const std::string& path) {
+    for (const ProfileEntry& entry : entries) {
+        if (!IsWritableSection(entry.section) || !IsWritableKey(entry.key) ||
+            (entry.value && !FitsOnOneLine(*entry.value))) {
+            return false;
+        }
     }
     std::lock_guard lock(g_profileMutex);
     Document doc;
@@ -304,35 +386,18 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         // Rewriting would replace a file we could not read, losing its content.
         return false;
     }
-    bool exists = read == ReadResult::Read;
-    auto range = FindSection(doc, section);
-    if (!value) {
-        if (!range) {
-            return true;
-        }
-        auto index = FindKey(doc, *range, key);
-        if (!index) {
-            return true;
-        }
-        doc.lines.erase(doc.lines.begin() + static_cast<long>(*index));
-        return WriteDocument(doc, path);
+    bool changed = false;
+    for (const ProfileEntry& entry : entries) {
+        changed = SetEntry(doc, entry) || changed;
     }
-    std::string line = std::string(key) + "=" + std::string(*value);
-    if (!range) {
-        if (exists && !doc.lines.empty() && !Trim(doc.lines.back()).empty()) {
-            doc.lines.emplace_back();
-        }
-        doc.lines.push_back("[" + std::string(section) + "]");
-        doc.lines.push_back(line);
-    } else if (auto index = FindKey(doc, *range, key)) {
-        // Keep the key as the file spells it.
-        std::string_view old = doc.lines[*index];
-        std::string_view existingKey = Trim(old.substr(0, old.find('=')));
-        doc.lines[*index] = std::string(existingKey) + "=" + std::string(*value);
-    } else {
-        doc.lines.insert(doc.lines.begin() + static_cast<long>(InsertionPoint(doc, *range)), line);
+    if (!changed) {
+        return true;
     }
-    return WriteDocument(doc, path);
+    const int error = WriteDocument(doc, path);
+    if (error != 0) {
+        TellWriteFailure("WritePrivateProfileString", path, error);
+    }
+    return error == 0;
 }
 
 bool DeletePrivateProfileSection(std::string_view section, const std::string& path) {
@@ -348,7 +413,11 @@ bool DeletePrivateProfileSection(std::string_view section, const std::string& pa
     }
     doc.lines.erase(doc.lines.begin() + static_cast<long>(range->begin),
                     doc.lines.begin() + static_cast<long>(range->end));
-    return WriteDocument(doc, path);
+    const int error = WriteDocument(doc, path);
+    if (error != 0) {
+        TellWriteFailure("DeletePrivateProfileSection", path, error);
+    }
+    return error == 0;
 }
 
 }  // namespace bd::sys

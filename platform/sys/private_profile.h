@@ -5,6 +5,7 @@
 // survive a rewrite, a UTF-8 byte-order mark is accepted. Files are UTF-8.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +27,26 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int fal
 // cannot be read or written, and when a section, key or value would not stay
 // one line of its own kind (a line end anywhere, ']' in the section, '=' in the
 // key, a key that reads as a comment or a section): outside text such as a
-// server's version must not add lines to a settings file.
+// server's version must not add lines to a settings file. The temporary file
+// of a write that was cut short ("<file>.tmp<pid>" of a process that has
+// ended) goes at the next write. A file that cannot be written is told once in
+// the debug output.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                const std::optional<std::string_view>& value,
                                const std::string& path);
+
+// One key of a write: [section] key = value (a null value deletes the key).
+struct ProfileEntry {
+    std::string_view section;
+    std::string_view key;
+    std::optional<std::string_view> value;
+};
+
+// Several keys in one replacement of the file: whoever reads it, and whatever
+// ends the process meanwhile, finds all of them written or none. False, with
+// nothing written, when one entry could not be (as above).
+bool WritePrivateProfileStrings(std::initializer_list<ProfileEntry> entries,
+                                const std::string& path);
 
 // Removes a whole section with its keys.
 bool DeletePrivateProfileSection(std::string_view section, const std::string& path);

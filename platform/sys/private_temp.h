@@ -7,10 +7,13 @@
 
 namespace bd::sys {
 
-// "$XDG_RUNTIME_DIR/brightdesk/" when the runtime folder exists, otherwise
+// "$XDG_RUNTIME_DIR/brightdesk/" when the runtime folder is private, otherwise
 // "${TMPDIR:-/tmp}/brightdesk-<uid>/". The folder is created with mode 0700 and
-// must be a real directory owned by this user with no access for others;
-// anything else (a symlink planted by another user, say) gives an empty text.
+// must be a real directory owned by this user with no access for others. When
+// that name is taken by anything else (a folder, file or symlink another user
+// planted in the shared folder, say), "${XDG_CACHE_HOME:-$HOME/.cache}/brightdesk/"
+// is used instead, and the debug output says so once. Empty only when none of
+// them can be had.
 std::string PrivateTempFolder();
 
 }  // namespace bd::sys

@@ -25,8 +25,7 @@ std::string ComputeFolder() {
         auto absolute = std::filesystem::absolute(home, ec);
         return WithTrailingSlash(ec ? std::string(home) : absolute.string());
     }
-    std::filesystem::path exe = ExecutablePath();
-    return WithTrailingSlash(exe.parent_path().string());
+    return ExecutableFolder();
 }
 
 }  // namespace
@@ -35,6 +34,10 @@ std::string ExecutablePath() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : exe.string();
+}
+
+std::string ExecutableFolder() {
+    return WithTrailingSlash(std::filesystem::path(ExecutablePath()).parent_path().string());
 }
 
 std::string ProgramFolder() {

@@ -17,4 +17,8 @@ void SetProgramFolder(const std::string& folder);
 // Absolute path of the running executable ("/proc/self/exe").
 std::string ExecutablePath();
 
+// The folder of the executable itself, ending in '/': where the programs load
+// their own code from, whatever the program folder is.
+std::string ExecutableFolder();
+
 }  // namespace bd::sys

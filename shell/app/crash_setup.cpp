@@ -8,7 +8,7 @@ int CrashCallback(bd::crash::CR_CRASH_CALLBACK_INFOW* info) {
     return bd::crash::kCrashCallbackDoDefault;
 }
 
-bool InstallCrashReporter(std::string& error) {
+CrashReporterStart InstallCrashReporter(std::string& error) {
     using namespace bd::crash;
     const auto settings = CurrentServiceSettings();
     // Only the upload is used; without a collection server reports stay here.
@@ -31,17 +31,18 @@ bool InstallCrashReporter(std::string& error) {
     info.pszPrivacyPolicyURL = privacyPolicy.c_str();
     info.pszRestartCmdLine = L"/restart";
     info.pszCaFile = caFile.empty() ? nullptr : caFile.c_str();
-    if (crInstallW(&info) != 0) {
+    if (const int result = crInstallW(&info); result != 0) {
         wchar_t reason[512] = {};
         crGetLastErrorMsgW(reason, 512);
         error = WideToUtf8(reason);
-        return false;
+        return result == kCrashNoReportFolder ? CrashReporterStart::WithoutReports
+                                              : CrashReporterStart::Failed;
     }
     crSetCrashCallbackW(CrashCallback, nullptr);
     crAddFile2W(L"log.txt", nullptr, L"log.file", kCrashFileCopyAtCrash);
     crAddScreenshot2(0, 0);
     crAddPropertyW(L"VideoCard", L"nVidia GeForce 8600 GTS");
-    return true;
+    return CrashReporterStart::Installed;
 }
 
 void SendCrashReports() {

@@ -5,11 +5,19 @@
 
 #include "platform/crash/crash_reporter.h"
 
+enum class CrashReporterStart {
+    Installed,
+    // Its report folder cannot be written: the program goes on without
+    // crash reports.
+    WithoutReports,
+    Failed,
+};
+
 // Installs it with the program's name, version, upload address ([Servers]
 // Crash), mail address and privacy policy ([Crash] MailTo, PrivacyPolicy) and
 // restart argument "/restart", and adds the log file and the properties;
-// false with the reporter's reason when it cannot.
-bool InstallCrashReporter(std::string& error);
+// otherwise the reporter's reason in `error`.
+CrashReporterStart InstallCrashReporter(std::string& error);
 // Starts the upload of the reports of earlier runs.
 void SendCrashReports();
 void RemoveCrashReporter();

@@ -8,8 +8,10 @@
 #include "platform/sys/debug_output.h"
 #include "platform/sys/text_convert.h"
 #include "shell/app/brother_dlg.h"
+#include "shell/app/open_boxes.h"
 #include "shell/app/startup_steps.h"
 #include "shell/controls/wnd_shadow.h"
+#include "shell/dialog/configure_ini.h"
 #include "shell/dialog/main_dlg.h"
 #include "shell/hint_box/error_hint_ui.h"
 #include "shell/hint_box/hint_box.h"
@@ -23,12 +25,21 @@ CKestrelroomApp::~CKestrelroomApp() {
 }
 
 bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
+    // The start-up's own debug lines follow the switch the dialog reads too.
+    bd::sys::SetDebugOutputEnabled(configure::Debug() != 0);
     InitSkinAssets();
     CWndShadow::RegisterShadowClass(nullptr);
     AddFirewallRule();
     // A second instance ends here, silently, before anything else starts.
-    if (!lock_.TryAcquire(options_.instanceName)) {
-        return false;
+    switch (lock_.Acquire(options_.instanceName)) {
+        case bd::sys::InstanceLock::Result::Acquired:
+            break;
+        case bd::sys::InstanceLock::Result::HeldElsewhere:
+            return false;
+        case bd::sys::InstanceLock::Result::Unavailable:
+            // No lock to be had is no other instance.
+            bd::sys::DebugOutput("InitInstance() | no single-instance lock\r\n");
+            break;
     }
     dispatch_ = std::make_unique<CImpIDispatch>([this](int) {
         if (dialog_ != nullptr) {
@@ -38,12 +49,20 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
     DisableProxyAutoDetect();
     if (options_.installCrashReporter) {
         std::string error;
-        if (!options_.installCrashReporter(error)) {
-            std::printf("%s\n", error.c_str());
-            bd::sys::DebugPrintf("%s\n", error.c_str());
-            return false;
+        switch (options_.installCrashReporter(error)) {
+            case CrashReporterStart::Installed:
+                crashReporterInstalled_ = true;
+                break;
+            case CrashReporterStart::WithoutReports:
+                // A program folder the teacher may not write: the program
+                // works all the same, only without crash reports.
+                bd::sys::DebugPrintf("InitInstance() | no crash reports: %s\r\n", error.c_str());
+                break;
+            case CrashReporterStart::Failed:
+                std::printf("%s\n", error.c_str());
+                bd::sys::DebugPrintf("%s\n", error.c_str());
+                return false;
         }
-        crashReporterInstalled_ = true;
     }
     // The close question's agreement ends the class through the web client.
     CHintBox::SetDefaultClassEndRequest(
@@ -65,12 +84,13 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
         mainWindowPoster_ = [handle](unsigned id, uintptr_t wParam, intptr_t lParam) {
             bd::app::PostMessage(handle, id, wParam, lParam);
         };
-        // The updater's close request runs the ordinary close path, and is
-        // answered only once it has.
-        listener_.SetCloseHandler([&dialog] {
-            if (dialog.IsModalRunning()) {
-                bd::app::SendMessage(&dialog, bd::app::WM_CLOSE);
-            }
+        // The updater's close request ends the boxes on screen as their cancel
+        // would and runs the ordinary close path; it is answered once the
+        // program really ends (ExitInstance), within the updater's wait.
+        listener_.SetCloseHandler([this, &dialog](bd::sys::CloseAnswer answer) {
+            closeAnswers_.push_back(std::move(answer));
+            EndOpenBoxes();
+            dialog.Post(bd::app::WM_CLOSE);
         });
         if (!listener_.Listen(options_.windowTitle)) {
             bd::sys::DebugOutput("InitInstance() | no close listener\r\n");
@@ -81,6 +101,7 @@ bool CKestrelroomApp::InitInstance(const std::vector<std::string>& arguments) {
         dialogRan_ = true;
         dialog.DoModal();
         listener_.Stop();
+        AllowBoxesAgain();
         mainWindowPoster_ = {};
         if (runtimeInitialized_) {
             webModule_.Get()->SetMainWindowPoster({});
@@ -159,5 +180,12 @@ int CKestrelroomApp::ExitInstance() {
         options_.removeCrashReporter();
     }
     crashReporterInstalled_ = false;
+    // Only now is the program really ending: a new one may start, and the
+    // updater that asked may hand over.
+    lock_.Release();
+    for (bd::sys::CloseAnswer& answer : closeAnswers_) {
+        answer.Send();
+    }
+    closeAnswers_.clear();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "browser/main_window.h"
 #include "platform/sys/close_listener.h"
 #include "platform/sys/instance_lock.h"
+#include "shell/app/crash_setup.h"
 #include "shell/app/web_module_loader.h"
 #include "shell/dialog/main_dlg_services.h"
 
@@ -31,8 +32,8 @@ struct AppOptions {
     // The web module (WebModuleFile(DefaultWebModulePath()) in the program);
     // none: no browser environment (tests of the start-up alone).
     WebModuleSource webModule;
-    // Installs the crash reporter; false with the reason when it cannot.
-    std::function<bool(std::string& error)> installCrashReporter;
+    // Installs the crash reporter; the reason in `error` when it cannot.
+    std::function<CrashReporterStart(std::string& error)> installCrashReporter;
     // Sends the reports of earlier runs, once the login window is on screen.
     std::function<void()> startCrashUpload;
     std::function<void()> removeCrashReporter;
@@ -76,6 +77,8 @@ private:
     bd::sys::InstanceLock lock_;
     std::unique_ptr<CImpIDispatch> dispatch_;
     bd::sys::CloseRequestListener listener_;
+    // The close requests, answered when the program has ended.
+    std::vector<bd::sys::CloseAnswer> closeAnswers_;
     bool runtimeInitialized_ = false;
     bool crashReporterInstalled_ = false;
     bool dialogRan_ = false;

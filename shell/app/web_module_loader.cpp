@@ -2,15 +2,12 @@
 
 #include <dlfcn.h>
 
-#include <filesystem>
-
 #include "platform/sys/debug_output.h"
 #include "platform/sys/program_folder.h"
 #include "platform/web/web_process.h"
 
 std::string DefaultWebModulePath() {
-    return (std::filesystem::path(bd::sys::ExecutablePath()).parent_path() / kWebModuleFile)
-        .string();
+    return bd::sys::ExecutableFolder() + kWebModuleFile;
 }
 
 WebModuleSource WebModuleFile(std::string path) {

@@ -24,7 +24,9 @@ bool IUiEffectManagerImpl::LoadEffectLibrary() {
     if (module_ != nullptr) {
         return true;
     }
-    std::string folder = folder_.empty() ? bd::sys::ProgramFolder() : folder_;
+    // Code comes only from beside the executable: the program folder may be
+    // elsewhere, and pages download files into it.
+    std::string folder = folder_.empty() ? bd::sys::ExecutableFolder() : folder_;
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
     }

@@ -1,5 +1,5 @@
 // The process-wide holder of the animation-effect library, loaded on first use
-// from the program folder. Without the library, or without one of its three
+// from the executable's own folder. Without the library, or without one of its three
 // entry points, nothing animates: the animated layouts show and hide at once.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 class IUiEffectManagerImpl {
 public:
-    // The library is looked for in `folder` (the program folder when empty).
+    // The library is looked for in `folder` (the executable's folder when empty).
     explicit IUiEffectManagerImpl(std::string folder = {});
     ~IUiEffectManagerImpl();
     IUiEffectManagerImpl(const IUiEffectManagerImpl&) = delete;

@@ -248,6 +248,14 @@ void CErrorHintUI::RequestClose() {
     CloseByItself();
 }
 
+void CErrorHintUI::Refuse() {
+    if (finishing_) {
+        return;
+    }
+    answer_ = RefusalAnswer(hintKind_);
+    CloseByItself();
+}
+
 LRESULT CErrorHintUI::HandleCustomMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
     bHandled = false;
     if (msg == WM_DPICHANGED) {

@@ -38,6 +38,11 @@ public:
     bool IsFinishingClass() const { return finishing_; }
     // CloseBox: closes now, or when the running class end is over.
     void RequestClose();
+    // Closes with the answer of its refusing button (the error box's close
+    // button), or when the running class end is over.
+    void Refuse();
+    // That answer for a box of `hintKind`.
+    static int RefusalAnswer(int hintKind) { return hintKind == 1 ? 2 : 4; }
 
     // The box's own message: the class-end request has ended.
     static constexpr bd::skin::UINT WM_HINT_CLASS_END_DONE = bd::app::WM_USER + 3000;

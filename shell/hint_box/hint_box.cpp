@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/app/ui_thread.h"
 #include "platform/skinui/window_impl_base.h"
@@ -10,6 +11,10 @@
 #include "skin/skin_assets.h"
 
 namespace {
+// The shown boxes and the refusal switch; the UI thread's alone.
+std::vector<QPointer<CErrorHintUI>> shownBoxes;
+bool refusingAll = false;
+
 std::mutex requestMutex;
 ClassEndRequest& DefaultRequest() {
     static ClassEndRequest request;
@@ -27,6 +32,18 @@ ClassEndRequest CHintBox::DefaultClassEndRequest() {
     return DefaultRequest();
 }
 
+void CHintBox::RefuseAll(bool refuse) {
+    refusingAll = refuse;
+    if (!refuse) {
+        return;
+    }
+    for (const QPointer<CErrorHintUI>& box : std::vector(shownBoxes)) {
+        if (box) {
+            box->Refuse();
+        }
+    }
+}
+
 CHintBox::CHintBox(ClassEndRequest classEnd) : classEnd_(std::move(classEnd)) {}
 
 CHintBox::~CHintBox() = default;
@@ -37,6 +54,9 @@ int CHintBox::Show(QWidget* owner, const QString& layout, const QString& text, i
     if (!bd::app::OnUiThread()) {
         bd::sys::DebugOutput("CHintBox::Show() | not on the UI thread\r\n");
         return -1;
+    }
+    if (refusingAll) {
+        return CErrorHintUI::RefusalAnswer(hintKind);
     }
     InitSkinAssets();
     owner_ = owner;
@@ -56,7 +76,11 @@ int CHintBox::Show(QWidget* owner, const QString& layout, const QString& text, i
         return -1;
     }
     box_ = box.get();
+    shownBoxes.emplace_back(box.get());
     box->ShowModal();
+    std::erase_if(shownBoxes, [&](const QPointer<CErrorHintUI>& shown) {
+        return shown == nullptr || shown == box.get();
+    });
     if (owner_ != nullptr) {
         MakeWindowTopmost(owner_);
     }

@@ -38,6 +38,11 @@ public:
     // forgets it.
     void CloseBox();
 
+    // While set (the program is ending), every shown box closes with its
+    // refusal, as its refusing button would, and every later Show returns
+    // that answer at once. UI thread only.
+    static void RefuseAll(bool refuse);
+
     static void SetDefaultClassEndRequest(ClassEndRequest request);
     static ClassEndRequest DefaultClassEndRequest();
 

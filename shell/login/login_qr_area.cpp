@@ -2,6 +2,7 @@
 // status records of the dialog's QR worker and the completion of the QR
 // sign-in.
 #include <QDir>
+#include <cerrno>
 #include <cstdio>
 
 #include "common/app_messages.h"
@@ -9,6 +10,7 @@
 #include "platform/skinui/container.h"
 #include "platform/sys/debug_output.h"
 #include "platform/sys/program_folder.h"
+#include "platform/sys/write_failure.h"
 #include "shell/controls/head_icon_ui.h"
 #include "shell/login/login_task_mailbox.h"
 #include "shell/login/user_login_frame.h"
@@ -144,11 +146,13 @@ void CUserLoginFrame::ShowQRImage(const QRCodeBitmap& bitmap) {
     const std::vector<uint8_t> bytes = BitmapFileBytes(bitmap);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
+        bd::sys::TellWriteFailure("ShowQRImage", path, errno);
         return;
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
+        bd::sys::TellWriteFailure("ShowQRImage", path, errno != 0 ? errno : EIO);
         return;
     }
     code->SetBkImage(QString::fromStdString(path));

@@ -18,7 +18,7 @@ TEST(CmdLinkOptions, DefaultsAreTheDevicesPortAndTenSeconds) {
     const CmdLinkOptions fromDefaults = CmdLinkOptionsFromSettings(ServiceSettings{});
     EXPECT_EQ(fromDefaults.port, 7003);
     EXPECT_EQ(fromDefaults.timeLimit, 10000ms);
-    EXPECT_EQ(fromDefaults.webDataFolder, "");
+    EXPECT_EQ(fromDefaults.webDataFolder, "/var/lib");
 }
 
 TEST(CmdLinkOptions, ComeFromServiceIni) {

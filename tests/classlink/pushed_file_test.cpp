@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <set>
 
 #include "classlink/teacher_cmd_link.h"
+#include "common/service_settings.h"
 #include "platform/sys/text_convert.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
@@ -248,6 +253,74 @@ TEST(FileInfoJson, OrdinaryValuesGiveTheDevicesTheirUsualText) {
             c.id, c.name, c.suffix, c.size, url.c_str());
         EXPECT_EQ(bd::classlink::BuildFileInfoJson(c.id, c.name, c.suffix, c.size, url), expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kNoPrivateMounts = 77;
+
+// In a child of its own: a private mount namespace with an empty /var/lib,
+// the web server's "nginx/www" there as its package lays it out, and a push
+// by a link whose Service.ini names no web data folder. 0 when the file and
+// its JSON are as the devices expect them.
+int PushWithTheDefaultFolder(const fs::path& source, const fs::path& settingsFolder) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", "/var/lib", "tmpfs", 0, "mode=0755") != 0) {
+        return kNoPrivateMounts;
+    }
+    fs::create_directories("/var/lib/nginx/www");
+    const fs::path ini = settingsFolder / "Service.ini";
+    std::FILE* file = std::fopen(ini.c_str(), "wb");
+    if (file == nullptr) {
+        return 1;
+    }
+    std::fputs("[Servers]\nMain=http://127.0.0.1:8080\n", file);
+    std::fclose(file);
+    SetServiceSettings(LoadServiceSettings(ini.string()));
+    CTeacherCmdLink link;
+    link.SetStudents({1});
+    LocalFileInfo info;
+    info.fileId = L"12";
+    info.fileName = L"a";
+    info.suffix = L"mp4";
+    info.path = source.wstring();
+    info.fileSize = 100;
+    std::wstring error;
+    if (link.SendLocalFile(info, &error, 0) != 0) {
+        std::fprintf(stderr, "push failed: %s\n", WideToUtf8(error).c_str());
+        return 2;
+    }
+    if (!fs::exists("/var/lib/nginx/www/video/a.mp4") ||
+        fs::file_size("/var/lib/nginx/www/video/a.mp4") != fs::file_size(source)) {
+        std::fprintf(stderr, "no copy in /var/lib/nginx/www/video\n");
+        return 3;
+    }
+    if (link.FileJson() != kExampleJson) {
+        std::fprintf(stderr, "file info: %s\n", link.FileJson().c_str());
+        return 4;
+    }
+    return 0;
+}
+
+TEST(PushedFileDefault, WithoutASettingTheFileGoesToTheWebServerUnderVarLib) {
+    bdtest::TempDir dir;
+    const fs::path source = dir.Write("clip.mp4", std::string(100, 'v'));
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(PushWithTheDefaultFolder(source, dir.path()));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoPrivateMounts) {
+        GTEST_SKIP() << "no private mount namespace here (it needs root): /var/lib stays as it is";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ const std::vector<std::string> kSignInCookies = {"uid", "_d", "vc3"};
 // --- QR code ----------------------------------------------------------------
 
 TEST_F(SignInTest, QRCodeFromContentToConfirmedSignIn) {
+    service.Set("qr.states", "waiting,scanned,confirmed");
     QRCodeContentInfo code;
     std::wstring error = L"stale";
     ASSERT_TRUE(client().GetQRCodeContent(L" 联屏客户端登陆确认 ", "1000161", code, error));

@@ -162,11 +162,12 @@ TEST_F(UpdateSettingsTest, DeclinedVersionIsStored) {
     EXPECT_EQ(stored.version, L"2.1.7.1");
     EXPECT_TRUE(stored.declined);
 
-    // A server's version cannot add lines to the settings file.
+    // A server's version cannot add lines to the settings file, and its Type
+    // is not stored without it.
     check.WriteUpdateSettings(L"2.1.8\n[Setting]\nType=0", 0);
     CUpdateCheck::ReadServerVersion(check.settingsPath(), stored);
     EXPECT_EQ(stored.version, L"2.1.7.1");
-    EXPECT_FALSE(stored.declined);
+    EXPECT_TRUE(stored.declined);
 
     check.WriteUpdateSettings(std::wstring(300, L'9'), 1);
     CUpdateCheck::ReadServerVersion(check.settingsPath(), stored);

@@ -23,10 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<bd::sys::SignerKey> keys = bd::sys::ParseSignerKeys(text);
     keys.insert(keys.end(), RealKey().begin(), RealKey().end());
     const std::string package = bdfuzz::WriteInputFile("package.run", text);
-    const std::string payload = bdfuzz::WorkFolder() + "payload.run";
     uint64_t payloadSize = 0;
     const auto checked = bd::sys::VerifyPackage(package, RealKey(), &payloadSize);
-    const auto extracted = bd::sys::ExtractVerifiedPayload(package, payload, keys);
+    bd::sys::UniqueFd payload;
+    const auto extracted =
+        bd::sys::ExtractVerifiedPayload(package, bdfuzz::WorkFolder(), keys, payload);
     if (checked == bd::sys::SignatureStatus::Valid) {
         std::abort();
     }

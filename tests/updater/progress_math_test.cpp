@@ -81,6 +81,9 @@ TEST(PackageNames, OnlyPlainFileNames) {
         {u"a\nb.run", false},
         {u"a\x7f.run", false},
         {u"a\x85.run", false},
+        {std::u16string(250, u'a') + u".run", true},  // 254 bytes
+        {std::u16string(252, u'a') + u".run", false},
+        {std::u16string(84, u'课') + u".run", false},  // 256 bytes in UTF-8
         {std::u16string(300, u'a'), false},
     };
     for (const auto& c : cases) {

@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
     const std::string log = argv[1];
     const std::string title = argc > 2 ? argv[2] : "Brightdesk";
     bd::sys::CloseRequestListener listener;
-    listener.SetCloseHandler([&] {
+    listener.SetCloseHandler([&](bd::sys::CloseAnswer answer) {
         std::ofstream(log, std::ios::app) << "close\n";
+        answer.Send();
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     });
     if (!listener.Listen(title)) {

@@ -318,12 +318,12 @@ std::string UpdaterWorld::PackageUrl() const {
     return classroom::PackageUrl(service, "BrightdeskSetup.run", ".run");
 }
 
-void UpdaterWorld::Publish(const std::string& package, const std::string& version, int forced) {
-    std::ofstream(packages_.str() + "BrightdeskSetup.run", std::ios::binary | std::ios::trunc)
-        << package;
+void UpdaterWorld::Publish(const std::string& package, const std::string& version, int forced,
+                           const std::string& name) {
+    std::ofstream(packages_.str() + name + ".run", std::ios::binary | std::ios::trunc) << package;
     service.Set("apk.version", version);
     service.Set("apk.isForcedUpdate", std::to_string(forced));
-    service.Set("apk.name", "BrightdeskSetup");
+    service.Set("apk.name", name);
 }
 
 void UpdaterWorld::WriteUpdateIni() {

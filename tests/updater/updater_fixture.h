@@ -152,8 +152,9 @@ public:
     std::string MakePackage(size_t size, const SigningKey* key,
                             const std::string& interpreter = "/bin/sh");
     std::string marker() const { return Path("installer.marker"); }
-    // Serves `package` as the newest version.
-    void Publish(const std::string& package, const std::string& version, int forced = 0);
+    // Serves `package` as the newest version, named `name` (with ".run").
+    void Publish(const std::string& package, const std::string& version, int forced = 0,
+                 const std::string& name = "BrightdeskSetup");
     std::string PackageUrl() const;
 
     // Writes Update.ini with the service's query URL.

@@ -10,6 +10,12 @@
 namespace classroom {
 namespace {
 
+// A new code waits for six polls and shows the scanning user for two before
+// the ninth confirms it: about 25 s at the client's pace of one poll in 3 s,
+// time enough to type an account while the code is on screen.
+constexpr const char* kQrStates =
+    "waiting,waiting,waiting,waiting,waiting,waiting,scanned,scanned,confirmed";
+
 std::string ClientId(const ClassroomService& s) {
     return s.Get("client.id", "1000161");
 }
@@ -59,7 +65,7 @@ Answer QrContent(ClassroomService& s, const ReceivedRequest& r) {
     std::string qrid = RandomHex(8);
     std::string enc = RandomHex(16);
     s.Set("qr." + qrid + ".enc", enc);
-    s.Set("qr." + qrid + ".states", s.Get("qr.states", "waiting,scanned,confirmed"));
+    s.Set("qr." + qrid + ".states", s.Get("qr.states", kQrStates));
     s.Set("qr." + qrid + ".polls", "0");
     std::string content = s.BaseUrl() + "/toauthlogin?uuid=" + qrid + "&enc=" + enc;
     return Answer::Json(JsonAnswer()

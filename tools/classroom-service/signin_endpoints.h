@@ -9,8 +9,8 @@
 //   account.<name>.pwd, .uid, .realname   accounts; "teacher" [teacher, 10001, 演示老师]
 //   code.<code>.courseId, .classId, .fid, .puid, .uid, .url
 //       connect codes; "1234" [11, 22, 100, 10001, 20001, <base>/course/begin?...]
-//   qr.states [waiting,scanned,confirmed]  the states of a new code, one per poll,
-//       the last one repeating; also cancelled, expired, error
+//   qr.states [waiting ×6, scanned ×2, confirmed]  the states of a new code, one
+//       per poll, the last one repeating; also cancelled, expired, error
 //   qr.<qrid>.state   fixes one code's state; qr.realname, qr.uid the scanning user
 //   cookie.domain     a Domain attribute for the sign-in cookies [none]
 #pragma once

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "platform/sys/close_listener.h"
 #include "tests/support/runtime_dir.h"
@@ -94,7 +95,10 @@ TEST(CloseRequest, TheCloseHandlerRunsBeforeTheAnswer) {
     std::atomic<bool> handled{false};
     int emitted = 0;
     QObject::connect(&listener, &bd::sys::CloseRequestListener::closeRequested, [&] { ++emitted; });
-    listener.SetCloseHandler([&] { handled = true; });
+    listener.SetCloseHandler([&](bd::sys::CloseAnswer answer) {
+        handled = true;
+        answer.Send();
+    });
     ASSERT_TRUE(listener.Listen("Brightdesk"));
     EXPECT_EQ(listener.socketPath(), runtime.str() + "Brightdesk.sock");
 
@@ -110,9 +114,37 @@ TEST(CloseRequest, TheCloseHandlerRunsBeforeTheAnswer) {
 TEST(CloseRequest, AHandlerThatDestroysTheListenerStillAnswers) {
     bdtest::ScopedRuntimeDir runtime;
     auto* listener = new bd::sys::CloseRequestListener;
-    listener->SetCloseHandler([&] { delete listener; });
+    listener->SetCloseHandler([&](bd::sys::CloseAnswer answer) {
+        delete listener;
+        answer.Send();
+    });
     ASSERT_TRUE(listener->Listen("Brightdesk"));
     EXPECT_EQ(RequestWhileServing("Brightdesk", 5s), CloseResult::Closed);
+}
+
+TEST(CloseRequest, TheAnswerWaitsForItsSendAndAnUnsentOneIsNone) {
+    bdtest::ScopedRuntimeDir runtime;
+    bd::sys::CloseRequestListener listener;
+    std::vector<bd::sys::CloseAnswer> kept;
+    listener.SetCloseHandler(
+        [&](bd::sys::CloseAnswer answer) { kept.push_back(std::move(answer)); });
+    ASSERT_TRUE(listener.Listen("Brightdesk"));
+    auto asked =
+        std::async(std::launch::async, [] { return bd::sys::RequestClose("Brightdesk", 20s); });
+    while (kept.empty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(asked.wait_for(300ms), std::future_status::timeout) << "answered before its send";
+    kept.front().Send();
+    EXPECT_EQ(asked.get(), CloseResult::Closed);
+
+    kept.clear();
+    asked = std::async(std::launch::async, [] { return bd::sys::RequestClose("Brightdesk", 20s); });
+    while (kept.empty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    kept.clear();  // the program ended without answering
+    EXPECT_EQ(asked.get(), CloseResult::Failed);
 }
 
 TEST(CloseRequest, TimeLimitAndBrokenAnswers) {
@@ -138,6 +170,7 @@ TEST(CloseRequest, ListenerReplacesAStaleSocketButNotALiveOne) {
     const std::string path = bd::sys::CloseSocketPath("Brightdesk");
     std::ofstream(path) << "left over";
     bd::sys::CloseRequestListener first;
+    first.SetCloseHandler([](bd::sys::CloseAnswer answer) { answer.Send(); });
     ASSERT_TRUE(first.Listen("Brightdesk"));
     bd::sys::CloseRequestListener second;
     EXPECT_FALSE(second.Listen("Brightdesk"));
@@ -148,7 +181,7 @@ TEST(CloseRequest, ListenerDropsWrongRequests) {
     bdtest::ScopedRuntimeDir runtime;
     bd::sys::CloseRequestListener listener;
     bool handled = false;
-    listener.SetCloseHandler([&] { handled = true; });
+    listener.SetCloseHandler([&](bd::sys::CloseAnswer) { handled = true; });
     ASSERT_TRUE(listener.Listen("Brightdesk"));
 
     auto future = std::async(std::launch::async, [&] {

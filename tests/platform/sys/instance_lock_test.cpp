@@ -17,7 +17,7 @@ TEST(InstanceLock, OneHolderPerNameUntilReleased) {
               runtime.str() + "tarnwickkestrelroom.lock");
     EXPECT_TRUE(std::filesystem::exists(runtime.str() + "tarnwickkestrelroom.lock"));
 
-    EXPECT_FALSE(second.TryAcquire("tarnwickkestrelroom"));
+    EXPECT_EQ(second.Acquire("tarnwickkestrelroom"), bd::sys::InstanceLock::Result::HeldElsewhere);
     EXPECT_FALSE(second.held());
 
     bd::sys::InstanceLock other;
@@ -29,10 +29,11 @@ TEST(InstanceLock, OneHolderPerNameUntilReleased) {
     EXPECT_TRUE(second.TryAcquire("tarnwickkestrelroom"));
 }
 
-TEST(InstanceLock, RefusesNamesThatLeaveTheFolder) {
+TEST(InstanceLock, ANameThatLeavesTheFolderIsNoOtherHolder) {
     bdtest::ScopedRuntimeDir runtime;
     bd::sys::InstanceLock lock;
-    EXPECT_FALSE(lock.TryAcquire("../escape"));
+    EXPECT_EQ(lock.Acquire("../escape"), bd::sys::InstanceLock::Result::Unavailable);
+    EXPECT_FALSE(lock.held());
 }
 
 }  // namespace

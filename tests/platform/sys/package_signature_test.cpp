@@ -1,10 +1,14 @@
 #include "platform/sys/package_signature.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "tests/support/temp_dir.h"
 
@@ -29,6 +33,25 @@ protected:
     }
 
     std::string path(const char* name) const { return dir_.str() + name; }
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+    static std::string ReadAll(int fd) {
+        std::string text;
+        char buffer[65536];
+        for (off_t at = 0;;) {
+            const ssize_t n = pread(fd, buffer, sizeof buffer, at);
+            if (n <= 0) {
+                return text;
+            }
+            text.append(buffer, static_cast<size_t>(n));
+            at += n;
+        }
+    }
 
     std::string pem_;
     std::vector<bd::sys::SignerKey> keys_;
@@ -42,13 +65,16 @@ TEST_F(PackageSignature, SignedPackageVerifiesAndYieldsExactlyThePayload) {
     EXPECT_EQ(size, payload_.size());
     EXPECT_EQ(dir_.Read("package").size(), payload_.size() + bd::sys::kSignatureTrailerSize);
 
-    dir_.Write("staged", "old content");
-    ASSERT_EQ(bd::sys::ExtractVerifiedPayload(path("package"), path("staged"), keys_),
+    bd::sys::UniqueFd copy;
+    ASSERT_EQ(bd::sys::ExtractVerifiedPayload(path("package"), dir_.str(), keys_, copy),
               SignatureStatus::Valid);
-    EXPECT_EQ(dir_.Read("staged"), payload_);
+    EXPECT_EQ(ReadAll(copy.get()), payload_);
     struct stat st {};
-    ASSERT_EQ(stat(path("staged").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(fstat(copy.get(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0500u) << "read and run, never written again";
+    EXPECT_EQ(st.st_nlink, 0u) << "no path leads to the copy";
+    EXPECT_EQ(fcntl(copy.get(), F_GETFL) & O_ACCMODE, O_RDONLY);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"package", "payload"}));
 }
 
 // A publisher needs no tool of ours: the package made by hand with the openssl
@@ -108,18 +134,36 @@ TEST_F(PackageSignature, EveryDamageIsRefusedAndLeavesNoPayload) {
         {"tiny file", "abc", SignatureStatus::NoTrailer},
         {"trailer alone, zero payload", good.substr(trailer), SignatureStatus::BadSignature},
     };
+    bd::sys::UniqueFd copy;
     for (const auto& c : cases) {
         dir_.Write("damaged", c.bytes);
         EXPECT_EQ(bd::sys::VerifyPackage(path("damaged"), keys_), c.expected) << c.name;
-        EXPECT_EQ(bd::sys::ExtractVerifiedPayload(path("damaged"), path("out"), keys_), c.expected)
+        EXPECT_EQ(bd::sys::ExtractVerifiedPayload(path("damaged"), dir_.str(), keys_, copy),
+                  c.expected)
             << c.name;
-        EXPECT_FALSE(std::filesystem::exists(path("out"))) << c.name;
+        EXPECT_FALSE(copy.ok()) << c.name;
     }
     EXPECT_EQ(bd::sys::VerifyPackage(path("missing"), keys_), SignatureStatus::IoError);
     EXPECT_EQ(bd::sys::VerifyPackage(path("package"), {}), SignatureStatus::NoKey);
-    EXPECT_EQ(bd::sys::ExtractVerifiedPayload(path("package"), path("out"), {}),
+    EXPECT_EQ(bd::sys::ExtractVerifiedPayload(path("package"), dir_.str(), {}, copy),
               SignatureStatus::NoKey);
-    EXPECT_FALSE(std::filesystem::exists(path("out")));
+    EXPECT_FALSE(copy.ok());
+    EXPECT_EQ(Entries(), (std::set<std::string>{"damaged", "package", "payload"}));
+}
+
+// A copy that cannot be made is an I/O failure, told apart from a wrong
+// signature, with the reason.
+TEST_F(PackageSignature, ACopyThatCannotBeMadeIsNoSignatureFault) {
+    bd::sys::UniqueFd copy;
+    int error = 0;
+    EXPECT_EQ(bd::sys::ExtractVerifiedPayload(path("missing"), dir_.str(), keys_, copy, &error),
+              SignatureStatus::IoError);
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(
+        bd::sys::ExtractVerifiedPayload(path("package"), path("no-folder/"), keys_, copy, &error),
+        SignatureStatus::IoError);
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(copy.ok());
 }
 
 TEST_F(PackageSignature, SignsInPlaceAndRefusesOtherKeys) {

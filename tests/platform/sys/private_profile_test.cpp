@@ -1,6 +1,8 @@
 #include "platform/sys/private_profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -174,6 +176,40 @@ TEST_F(PrivateProfileTest, RewriteKeepsTheFilesMode) {
     ASSERT_TRUE(WritePrivateProfileString("S", "k", "w", Path()));
     EXPECT_EQ(std::filesystem::status(Path()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(PrivateProfileTest, SeveralKeysGoInOneReplacementOrNotAtAll) {
+    Given("[Info]\nServerVersion=2.1.7.0\n");
+    ASSERT_TRUE(WritePrivateProfileStrings(
+        {{"info", "serverversion", "2.1.7.1"}, {"Setting", "Type", "1"}, {"Info", "Gone", {}}},
+        Path()));
+    EXPECT_EQ(Content(), "[Info]\nServerVersion=2.1.7.1\n\n[Setting]\nType=1\n");
+    // One entry that cannot be written keeps the others out too.
+    EXPECT_FALSE(WritePrivateProfileStrings(
+        {{"Info", "ServerVersion", "2.1.8"}, {"Setting", "Type", "0\n[X]"}}, Path()));
+    EXPECT_EQ(Content(), "[Info]\nServerVersion=2.1.7.1\n\n[Setting]\nType=1\n");
+}
+
+// What a writer killed between its temporary file and the replacement left
+// goes at the next write; a living writer's file stays.
+TEST_F(PrivateProfileTest, AWriteRemovesTheTemporariesOfEndedWriters) {
+    const pid_t ended = fork();
+    if (ended == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string stale = "Configure.ini.tmp" + std::to_string(ended);
+    const std::string living = "Configure.ini.tmp" + std::to_string(getppid());
+    for (const std::string& name : {stale, living, std::string("Configure.ini.tmpx"),
+                                    std::string("Other.ini.tmp") + std::to_string(ended)}) {
+        dir_.Write(name, "[S]\nk=half\n");
+    }
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", Path()));
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / stale));
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / living));
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "Configure.ini.tmpx"));
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / ("Other.ini.tmp" + std::to_string(ended))));
 }
 
 }  // namespace

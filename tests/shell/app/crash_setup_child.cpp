@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string error;
-    if (!InstallCrashReporter(error)) {
+    if (InstallCrashReporter(error) != CrashReporterStart::Installed) {
         return 3;
     }
     void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

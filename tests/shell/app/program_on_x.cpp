@@ -30,15 +30,16 @@ void ProgramOnX::WriteSettings(const std::string& apps, const std::string& confi
 
 std::unique_ptr<ChildProcess> ProgramOnX::Start(const std::string& program,
                                                 const std::string& output,
+                                                const std::vector<std::string>& arguments,
                                                 const std::vector<std::string>& environment) {
     x_.Drain();
+    std::vector<std::string> argv{program.empty() ? ProgramFolder() + "/Brightdesk" : program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> env{
         "DISPLAY=" + x_.display(), "QT_QPA_PLATFORM=xcb", "BRIGHTDESK_HOME=" + home_.str(),
         "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()};
     env.insert(env.end(), environment.begin(), environment.end());
-    return std::make_unique<ChildProcess>(
-        std::vector<std::string>{program.empty() ? ProgramFolder() + "/Brightdesk" : program}, env,
-        output);
+    return std::make_unique<ChildProcess>(argv, env, output);
 }
 
 void ProgramOnX::CloseAndExpectExit(ChildProcess& program) {

@@ -27,9 +27,11 @@ protected:
     // server (none when empty), and Configure.ini with `configure`.
     void WriteSettings(const std::string& apps, const std::string& configure);
     // Starts `program` (the build's Brightdesk when empty) on the X server,
-    // its output to `output` when given, with `environment` added.
+    // its output to `output` when given, with `arguments` and `environment`
+    // added.
     std::unique_ptr<ChildProcess> Start(const std::string& program = {},
                                         const std::string& output = {},
+                                        const std::vector<std::string>& arguments = {},
                                         const std::vector<std::string>& environment = {});
     // The close request, answered, and the program's end with exit code 0.
     void CloseAndExpectExit(ChildProcess& program);

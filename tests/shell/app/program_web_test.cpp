@@ -44,8 +44,9 @@ TEST_F(ProgramWebTest, VoteWithoutACoursePageOpensItAndRunsItsFunctionOnceLoaded
     };
     CKestrelroomApp app(std::move(options));
     EXPECT_FALSE(app.InitInstance({"Brightdesk"}));
-    peer.join();
+    // The close answer comes only once the program has ended.
     app.ExitInstance();
+    peer.join();
     EXPECT_TRUE(loginShown);
     ASSERT_TRUE(called);
     const auto calls = service_.Requests("/page-call");

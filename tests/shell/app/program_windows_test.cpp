@@ -188,7 +188,7 @@ TEST_F(DpiTest, TheDesktopsDpiDrawsAsTheEnvironmentsAndNeverMultipliesIt) {
             env.push_back("BRIGHTDESK_DPI=192");
         }
         const std::size_t reports = service_.Requests("/test/metrics").size();
-        auto program = Start({}, {}, env);
+        auto program = Start({}, {}, {}, env);
         const auto login = WaitForTitled(program->pid(), "登录窗口");
         ASSERT_TRUE(login);
         // The layout's 754 x 514 at 200 %.
@@ -238,7 +238,8 @@ TEST_F(ProgramWindowsTest, TheToolbarHasNoTitleAndTheAutostartEntryNamesTheIconF
     EXPECT_EQ(x_.Title(bar->id), "");
     EXPECT_EQ(x_.WmName(bar->id), "");
     EXPECT_TRUE(Has(x_.NetWmState(bar->id), "_NET_WM_STATE_SKIP_TASKBAR"));
-    EXPECT_NE(x_.TransientFor(bar->id), 0ul);
+    // Set again after each map, so a moment after it.
+    EXPECT_TRUE(WaitUntil([&] { return x_.TransientFor(bar->id) != 0; }));
 
     // The autostart entry names the icon file beside the program: a PNG of
     // 256 x 256 pixels.

@@ -28,7 +28,7 @@ protected:
         options.dialogServices = [this] { return RecordingServices(script_); };
         options.installCrashReporter = [this](std::string&) {
             ++crashInstalls_;
-            return true;
+            return CrashReporterStart::Installed;
         };
         options.removeCrashReporter = [this] { ++crashRemovals_; };
         return options;
@@ -92,11 +92,12 @@ TEST_F(StartupTest, TheCloseRequestOfAPeerRunsTheOrdinaryClosePath) {
     {
         CKestrelroomApp app(std::move(options));
         EXPECT_FALSE(app.InitInstance({"Brightdesk"}));
-        peer.join();
         EXPECT_TRUE(app.dialogRan());
         EXPECT_EQ(crashInstalls_, 1);
+        EXPECT_EQ(result.load(), -1) << "answered before the program's end";
         EXPECT_EQ(app.ExitInstance(), 0);
         EXPECT_EQ(crashRemovals_, 1);
+        peer.join();
     }
     EXPECT_EQ(result.load(), static_cast<int>(bd::sys::CloseResult::Closed));
     EXPECT_EQ(script_.logins.size(), 1u);
@@ -112,8 +113,8 @@ TEST_F(StartupTest, TheCloseRequestOfAPeerRunsTheOrdinaryClosePath) {
 TEST_F(StartupTest, AFailingCrashReporterEndsTheStartBeforeAnyWindow) {
     AppOptions options = Options();
     options.installCrashReporter = [](std::string& error) {
-        error = "no report folder";
-        return false;
+        error = "no signal handlers";
+        return CrashReporterStart::Failed;
     };
     CKestrelroomApp app(std::move(options));
     EXPECT_FALSE(app.InitInstance({"Brightdesk"}));

@@ -1,82 +1,25 @@
-// The Brightdesk program's update on a private X desktop, answered and read as
-// a teacher would: its boxes are found by their title, their text is read off
-// the screen and they are answered with the keyboard.
+// The Brightdesk program's update on a private X desktop: the install, what
+// it tells when a package cannot start, and the answers it cannot use.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <cstdlib>
+#include <atomic>
 #include <fstream>
 #include <thread>
 
-#include "common/update_check.h"
+#include "common/service_settings.h"
 #include "platform/sys/close_request.h"
-#include "platform/sys/package_signature.h"
+#include "platform/sys/text_convert.h"
 #include "shell/dialog/main_dlg_ids.h"
-#include "tests/support/child_program.h"
+#include "tests/shell/app/update_desktop_fixture.h"
 #include "tests/support/hostile_answers.h"
-#include "tests/support/runtime_dir.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/x_desktop.h"
+#include "tests/support/small_disk.h"
 #include "tools/classroom-service/apps_endpoints.h"
-#include "tools/classroom-service/classroom_service.h"
 
 namespace bdtest {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr auto kWindowWait = 60s;
-constexpr char kCaption[] = "塔维联屏客户端更新";
-
-class UpdateDesktop : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(service_.Start());
-        const std::string base = service_.BaseUrl();
-        key_ = bd::sys::GenerateSigningKeyPem();
-        home_.Write("Service.ini", "[Servers]\nMain=" + base + "\nPasswordLogin=" + base +
-                                       "\nQrLogin=" + base + "\nActivity1=" + base +
-                                       "\nActivity2=" + base + "\nApps=" + base +
-                                       "\n[Client]\nAppToken=123456789012345678\n"
-                                       "DigestSalt=Kx7pQ2mZ\n[Update]\nSignerKeys=" +
-                                       bd::sys::PublicKeyText(key_) + "\n");
-        service_.Set("apk.packageFolder", packages_.path().string());
-        service_.Set("apk.version", "2.1.7.1");
-        service_.Set("apk.name", "BrightdeskSetup");
-        service_.Set("apk.suffix", ".run");
-    }
-
-    // Publishes a correctly signed package that runs with `interpreter`.
-    std::string Publish(const std::string& interpreter) {
-        const auto plain = packages_.Write("plain.run", "#!" + interpreter + "\nexit 0\n");
-        const std::string published = packages_.str() + "BrightdeskSetup.run";
-        EXPECT_TRUE(bd::sys::SignPackage(plain.string(), published, key_));
-        return packages_.Read("BrightdeskSetup.run");
-    }
-
-    // With an `errorPath`, the program's debug output goes to that file.
-    std::unique_ptr<ChildProgram> StartProgram(const std::string& errorPath = {}) {
-        return std::make_unique<ChildProgram>(
-            std::string(std::getenv("BD_BINARY_DIR")) + "/bin/Brightdesk",
-            std::vector<std::string>{},
-            std::vector<std::string>{"BRIGHTDESK_HOME=" + home_.str(), "DISPLAY=" + TestDisplay(),
-                                     "QT_QPA_PLATFORM=xcb", "XDG_CONFIG_HOME=" + config_.str(),
-                                     "XDG_RUNTIME_DIR=" + runtime_.str()},
-            errorPath);
-    }
-
-    // Answers the program's next update box, which must say `text`, with `key`.
-    std::string Answer(const wchar_t* text, unsigned long key) {
-        return peer_.AnswerBox(kCaption, QString::fromWCharArray(text), key, kWindowWait);
-    }
-
-    classroom::ClassroomService service_;
-    TempDir home_;
-    TempDir config_;
-    TempDir packages_;
-    ScopedRuntimeDir runtime_;
-    std::string key_;
-    XPeer peer_;
-};
 
 TEST_F(UpdateDesktop, AnInstallerThatCannotStartKeepsTheProgramOpenAndSaysSo) {
     const std::string package = Publish("/nonexistent/sh");
@@ -92,27 +35,14 @@ TEST_F(UpdateDesktop, AnInstallerThatCannotStartKeepsTheProgramOpenAndSaysSo) {
     EXPECT_EQ(program->Wait(kWindowWait), std::optional<int>(0));
 }
 
-// Waits until the folder's file holds `text` (or the time is up); what it holds then.
-std::string WaitForText(const TempDir& dir, const std::string& name, const std::string& text,
-                        std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::string content = dir.Read(name);
-    while (content.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(50ms);
-        content = dir.Read(name);
-    }
-    return content;
-}
-
 TEST_F(UpdateDesktop, NestedOrHugeVersionAnswersNeitherCrashNorFloodTheDebugOutput) {
-    home_.Write("Configure.ini", "[ConfigInfo]\nDebug=1\n[Settings]\nAuto=0\n");
+    WriteConfigureIni();
     const std::string newer = R"({"result":1,"msg":{"apkInfo":{"version":"9.9.9.9"}}})";
     for (const auto& hostile : {classroom::Answer::Json(DeeplyNested()), Padded(newer)}) {
         SCOPED_TRACE(hostile.padTo ? "huge" : "nested");
         service_.ClearRequests();
         service_.Queue(classroom::kApkInfoPath, hostile);
-        const std::string output = home_.str() + "debug-output.txt";
-        auto program = StartProgram(output);
+        auto program = StartProgram(debugOutput());
         ASSERT_TRUE(program->started());
         // "init error!" comes once the answer has been read and refused.
         const std::string printed =
@@ -128,6 +58,162 @@ TEST_F(UpdateDesktop, NestedOrHugeVersionAnswersNeitherCrashNorFloodTheDebugOutp
             << "no restart asked again";
     }
     EXPECT_LT(service_.BytesSent(classroom::kApkInfoPath), kMostSentBeforeTheStop);
+}
+
+// A package name is taken as far as the update folder can hold it; a longer
+// one is refused before any byte of it is fetched, and nothing is said about
+// a signature.
+TEST_F(UpdateDesktop, APackageNameTheFolderCannotHoldIsRefusedBeforeAnyByteIsFetched) {
+    WriteConfigureIni();
+    struct Case {
+        size_t characters;  // ".run" follows
+        bool installs;
+    } cases[] = {{250, true}, {252, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.characters);
+        service_.ClearRequests();
+        std::filesystem::remove(marker());
+        PublishMarking(0, std::string(c.characters, 'n'));
+        auto program = StartProgram(debugOutput());
+        ASSERT_TRUE(program->started());
+        ASSERT_EQ(Answer(kUpdateAskNow, kKeyReturn), "");
+        if (c.installs) {
+            ASSERT_EQ(Answer(kUpdateAskInstall, kKeyReturn), "");
+            EXPECT_TRUE(WaitForText(home_, "installer.marker", "ran", kWindowWait) == "ran\n");
+            EXPECT_EQ(program->Wait(kWindowWait), std::optional<int>(0)) << "closed for it";
+        } else {
+            const std::string printed = WaitForText(
+                home_, "debug-output.txt", "no file name of at most 255 bytes", kWindowWait);
+            EXPECT_NE(printed.find("no file name of at most 255 bytes"), std::string::npos);
+            EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, 30s), bd::sys::CloseResult::Closed);
+            EXPECT_EQ(program->Wait(kWindowWait), std::optional<int>(0));
+        }
+        EXPECT_EQ(service_.Requests(classroom::kPackagePath).size(), c.installs ? 1u : 0u);
+        EXPECT_EQ(home_.Read("debug-output.txt").find("package not verified"), std::string::npos);
+    }
+}
+
+// A disk without room for the verified copy: told as such, the sound package
+// kept and the program open; with room, the next start installs.
+TEST_F(UpdateDesktop, NoRoomForTheVerifiedCopyIsToldAndThePackageKept) {
+    SmallDisk disk(updateFolder(), 4 * 1024 * 1024);
+    if (!disk.ok()) {
+        GTEST_SKIP() << disk.reason();
+    }
+    WriteConfigureIni();
+    const std::string package = PublishMarking(2560 * 1024);
+
+    auto first = StartProgram(debugOutput());
+    ASSERT_TRUE(first->started());
+    ASSERT_EQ(Answer(kUpdateAskNow, kKeyReturn), "");
+    ASSERT_EQ(Answer(kUpdateAskInstall, kKeyReturn), "");
+    ASSERT_EQ(Answer(kUpdateNoRoom, kKeyReturn), "");
+    EXPECT_TRUE(home_.Read("Update/BrightdeskSetup.run") == package) << "the package is kept";
+    EXPECT_EQ(Entries(updateFolder()), std::set<std::string>{"BrightdeskSetup.run"});
+    EXPECT_NE(home_.Read("debug-output.txt").find("No space left on device"), std::string::npos);
+    EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, 30s), bd::sys::CloseResult::Closed);
+    EXPECT_EQ(first->Wait(kWindowWait), std::optional<int>(0));
+    EXPECT_FALSE(std::filesystem::exists(marker()));
+
+    ASSERT_TRUE(disk.Resize(16 * 1024 * 1024));
+    auto second = StartProgram(debugOutput());
+    ASSERT_EQ(Answer(kUpdateAskNow, kKeyReturn), "");
+    ASSERT_EQ(Answer(kUpdateAskInstall, kKeyReturn), "");
+    EXPECT_EQ(WaitForText(home_, "installer.marker", "ran", kWindowWait), "ran\n");
+    EXPECT_EQ(second->Wait(kWindowWait), std::optional<int>(0));
+}
+
+// Another process that puts an unsigned script in place of every file the
+// program makes in Update/, the moment it appears, while the program checks
+// and starts the package it downloaded.
+class Swapper {
+public:
+    Swapper(const std::string& folder, std::string keep, std::string script)
+        : events_(folder, IN_CREATE | IN_CLOSE_WRITE),
+          keep_(std::move(keep)),
+          script_(std::move(script)),
+          thread_([this] { Run(); }) {}
+    ~Swapper() {
+        stop_ = true;
+        thread_.join();
+    }
+    int swaps() const { return swaps_; }
+
+private:
+    void Swap(const std::string& path) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            return;  // a name a file without a path is reported under
+        }
+        const std::string swap = path + ".swap";
+        std::ofstream(swap, std::ios::binary | std::ios::trunc) << script_;
+        chmod(swap.c_str(), 0700);
+        if (rename(swap.c_str(), path.c_str()) == 0) {
+            ++swaps_;
+        }
+    }
+    void Run() {
+        while (!stop_) {
+            events_.WaitFor(
+                [this](const std::string& folder, uint32_t mask, const std::string& name) {
+                    if (name != keep_ && !name.ends_with(".swap")) {
+                        const std::string path = folder + "/" + name;
+                        if (mask & IN_ISDIR) {
+                            events_.Watch(path);
+                        } else {
+                            Swap(path);
+                        }
+                    }
+                    return false;
+                },
+                50ms);
+        }
+    }
+
+    FolderEvents events_;
+    std::string keep_;
+    std::string script_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> swaps_{0};
+    std::thread thread_;
+};
+
+TEST_F(UpdateDesktop, AFileSwappedInWhileThePackageIsCheckedAndStartedNeverRuns) {
+    // Large enough that checking it takes a while.
+    PublishMarking(8 * 1024 * 1024);
+    std::filesystem::create_directories(updateFolder());
+    const std::string unsignedMarker = home_.str() + "unsigned.marker";
+    Swapper swapper(updateFolder(), "BrightdeskSetup.run",
+                    "#!/bin/sh\necho ran > '" + unsignedMarker + "'\nexit 0\n");
+    auto program = StartProgram();
+    ASSERT_TRUE(program->started());
+    ASSERT_EQ(Answer(kUpdateAskNow, kKeyReturn), "");
+    ASSERT_EQ(Answer(kUpdateAskInstall, kKeyReturn), "");
+    EXPECT_EQ(WaitForText(home_, "installer.marker", "ran", kWindowWait), "ran\n")
+        << "the signed package ran";
+    EXPECT_EQ(program->Wait(kWindowWait), std::optional<int>(0));
+    EXPECT_FALSE(std::filesystem::exists(unsignedMarker)) << swapper.swaps() << " swaps";
+    EXPECT_EQ(Entries(updateFolder()), std::set<std::string>{"BrightdeskSetup.run"})
+        << "the verified copy left nothing behind";
+}
+
+// Without a signer key no package could start: the box and the debug output
+// name the setting, and the package is never asked for.
+TEST_F(UpdateDesktop, AMissingSignerKeyIsNamedAndNothingIsFetched) {
+    WriteServiceIni(false);
+    WriteConfigureIni();
+    PublishMarking();
+    auto program = StartProgram(debugOutput());
+    ASSERT_TRUE(program->started());
+    const std::wstring missing = MissingSettingText("Update", "SignerKeys");
+    ASSERT_EQ(Answer(kUpdateAskNow, kKeyReturn), "");
+    ASSERT_EQ(Answer(missing, kKeyReturn), "");
+    EXPECT_NE(home_.Read("debug-output.txt").find(WideToUtf8(missing)), std::string::npos);
+    EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, 30s), bd::sys::CloseResult::Closed);
+    EXPECT_EQ(program->Wait(kWindowWait), std::optional<int>(0));
+    EXPECT_EQ(service_.Requests(classroom::kApkInfoPath).size(), 1u);
+    EXPECT_TRUE(service_.Requests(classroom::kPackagePath).empty());
+    EXPECT_FALSE(std::filesystem::exists(marker()));
 }
 
 }  // namespace

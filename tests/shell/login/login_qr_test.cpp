@@ -54,6 +54,7 @@ protected:
 };
 
 TEST_F(QRArea, TheServicesCodeIsShownThenScannedThenSignsIn) {
+    service.Set("qr.states", "waiting,scanned,confirmed");
     service.Set("qr.realname", "扫码老师");
     OpenAccountView(true);
     ASSERT_TRUE(delegate_.WaitForPost(WM_START_WORKER));
