@@ -25,7 +25,7 @@ public:
     WindowManagerStandIn(const WindowManagerStandIn&) = delete;
     WindowManagerStandIn& operator=(const WindowManagerStandIn&) = delete;
 
-    bool ok() const { return display_ != nullptr; }
+    bool ok() const { return thread_.joinable(); }
     // True once the window has been iconified at its client's request.
     bool WaitForIconic(unsigned long window, std::chrono::milliseconds timeout);
     // A taskbar's click on the iconified window: mapped again in the normal

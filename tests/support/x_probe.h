@@ -57,7 +57,8 @@ public:
     // Gives the window the keyboard focus, as a window manager would on a click.
     void Focus(unsigned long window);
     // Presses and releases the keys of `text` (digits and letters) with XTest;
-    // the time right after the server has taken the last release.
+    // the time right after the server has taken the last release. One key
+    // twice in a row reads as the key held down (X11's auto-repeat).
     Clock::time_point Type(const std::string& text);
     // Presses and releases one key by its keysym name ("Return", "Escape").
     void Press(const std::string& keysym);
