@@ -13,6 +13,8 @@ namespace bdtest {
 
 namespace {
 
+constexpr const char* kSyncAtom = "_BD_WINDOW_MANAGER_STAND_IN_SYNC";
+
 int IgnoreErrors(Display*, XErrorEvent*) {
     // A window may go before its request is carried out.
     return 0;
@@ -84,6 +86,7 @@ WindowManagerStandIn::~WindowManagerStandIn() {
 void WindowManagerStandIn::Run() {
     const Atom netWmState = XInternAtom(display_, "_NET_WM_STATE", False);
     const Atom changeState = XInternAtom(display_, "WM_CHANGE_STATE", False);
+    const Atom sync = XInternAtom(display_, kSyncAtom, False);
     while (true) {
         while (XPending(display_) > 0) {
             XEvent event;
@@ -98,6 +101,12 @@ void WindowManagerStandIn::Run() {
                                  static_cast<unsigned long>(message.data.l[2]));
             } else if (message.message_type == changeState && message.data.l[0] == IconicState) {
                 Iconify(message.window);
+            } else if (message.message_type == sync) {
+                {
+                    std::lock_guard lock(mutex_);
+                    syncsSeen_ = message.data.l[0];
+                }
+                changed_.notify_all();
             }
         }
         pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
@@ -167,6 +176,30 @@ void WindowManagerStandIn::Restore(unsigned long window) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
     XCloseDisplay(display);
+}
+
+void WindowManagerStandIn::Sync() {
+    Display* display = XOpenDisplay(name_.c_str());
+    if (display == nullptr) {
+        return;
+    }
+    long number = 0;
+    {
+        std::lock_guard lock(mutex_);
+        number = ++syncsSent_;
+    }
+    // Sent after all the server has delivered so far, it arrives after it.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = DefaultRootWindow(display);
+    event.xclient.message_type = XInternAtom(display, kSyncAtom, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = number;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(60), [&] { return syncsSeen_ >= number; });
 }
 
 }  // namespace bdtest

@@ -31,6 +31,10 @@ public:
     // A taskbar's click on the iconified window: mapped again in the normal
     // state, with the keyboard focus.
     void Restore(unsigned long window);
+    // Returns once every request the server had passed on by now is carried
+    // out (a request of a program that has since done something the test
+    // saw, as taking the keyboard focus, among them).
+    void Sync();
 
 private:
     void Run();
@@ -44,6 +48,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::set<unsigned long> iconic_;
+    long syncsSent_ = 0;
+    long syncsSeen_ = 0;
     std::thread thread_;
 };
 

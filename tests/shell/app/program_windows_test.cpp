@@ -278,14 +278,16 @@ TEST_F(ProgramWindowsTest, TheLoginWindowKeepsItsEntryItsIdAndTheKeyboardInEachS
     // still the window first shown.
     auto expectOrdinaryWindow = [&](const char* state) {
         SCOPED_TRACE(state);
+        EXPECT_TRUE(WaitUntil([&] { return x_.FocusWindow() == id; }))
+            << "focus on " << x_.FocusWindow();
+        // What the program asked before it took the keyboard is carried out.
+        manager.Sync();
         EXPECT_TRUE(x_.Viewable(id));
         const std::vector<std::string> netState = x_.NetWmState(id);
         EXPECT_FALSE(Has(netState, "_NET_WM_STATE_SKIP_TASKBAR"));
         EXPECT_FALSE(Has(netState, "_NET_WM_STATE_ABOVE"));
         EXPECT_EQ(x_.TransientFor(id), 0ul);
         EXPECT_EQ(x_.IconSizes(id), kIconSizes);
-        EXPECT_TRUE(WaitUntil([&] { return x_.FocusWindow() == id; }))
-            << "focus on " << x_.FocusWindow();
     };
     expectOrdinaryWindow("first shown");
     // The empty code entry, its first box drawn with the focus.
