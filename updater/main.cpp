@@ -7,12 +7,14 @@
 #include <cstdio>
 
 #include "platform/app/qt_translations.h"
+#include "platform/skinui/skin_process.h"
 #include "platform/sys/debug_output.h"
 #include "updater/update_app.h"
 #include "updater/update_check.h"
 #include "updater/updater_settings.h"
 
 int main(int argc, char** argv) {
+    bd::skin::PrepareSkinProcess();
     QApplication app(argc, argv);
     bd::app::LoadQtTranslations();
     bd::sys::SetDebugOutputEnabled(true);

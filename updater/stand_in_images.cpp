@@ -44,14 +44,16 @@ QPixmap IconPixmap(int size) {
 
 }  // namespace
 
-QPixmap UpdaterPicture() {
-    QPixmap pixmap(139, 263);
+QPixmap UpdaterPicture(int dpi) {
+    // Drawn at the window's scale, so that it stays sharp at any DPI.
+    QPixmap pixmap(139 * dpi / 96, 263 * dpi / 96);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(dpi / 96.0, dpi / 96.0);
     QLinearGradient gradient(0, 0, 0, 263);
     gradient.setColorAt(0, QColor(0, 94, 170));
     gradient.setColorAt(1, QColor(0, 150, 214));
-    painter.fillRect(pixmap.rect(), gradient);
+    painter.fillRect(QRect(0, 0, 139, 263), gradient);
     // Soft rings behind the mark.
     painter.setPen(QPen(QColor(255, 255, 255, 40), 2));
     for (int r = 30; r <= 90; r += 20) {

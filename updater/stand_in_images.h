@@ -1,4 +1,5 @@
-// The updater's images, drawn in code: the dialog's picture (139 x 263) and
+// The updater's images, drawn in code: the dialog's picture (139 x 263 at
+// 96 DPI, scaled for the DPI given) and
 // the window and tray icon in sizes from 16 to 256 pixels.
 #pragma once
 
@@ -7,7 +8,7 @@
 
 namespace bd::updater {
 
-QPixmap UpdaterPicture();
+QPixmap UpdaterPicture(int dpi);
 QIcon UpdaterIcon();
 
 }  // namespace bd::updater

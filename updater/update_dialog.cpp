@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include "platform/skinui/dpi.h"
 #include "updater/ask.h"
 #include "updater/sent_call.h"
 #include "updater/stand_in_images.h"
@@ -21,7 +22,8 @@
 namespace bd::updater {
 namespace {
 
-// The dialog's layout, at 1.75 pixels per dialog unit of its 9-point font.
+// The dialog's layout at 96 DPI, 1.75 pixels per dialog unit of its 9-point
+// font; the window scales it for its DPI, as the skin windows do.
 constexpr QSize kDialogSize(466, 263);
 constexpr QRect kPicture(0, 0, 139, 263);
 constexpr QRect kHeading(147, 28, 313, 19);
@@ -50,22 +52,23 @@ CtwUpdateDlg::CtwUpdateDlg(UpdateJob& job, IUpdaterTray& tray,
       tray_(tray),
       startWorker_(std::move(startWorker)) {
     setWindowTitle(Q(kCaption));
-    setFixedSize(kDialogSize);
+    const int dpi = bd::skin::GetMainMonitorDPI();
+    setFixedSize(bd::skin::Scale(kDialogSize, dpi));
     QFont dialogFont = font();
-    dialogFont.setPointSize(9);
+    dialogFont.setPixelSize(bd::skin::Scale(12, dpi));  // 9 points at the dialog's DPI
     setFont(dialogFont);
 
     picture_ = new QLabel(this);
-    picture_->setGeometry(kPicture);
-    picture_->setPixmap(UpdaterPicture());
+    picture_->setGeometry(bd::skin::Scale(kPicture, dpi));
+    picture_->setPixmap(UpdaterPicture(dpi));
 
     heading_ = new QLabel(this);
-    heading_->setGeometry(kHeading);
+    heading_->setGeometry(bd::skin::Scale(kHeading, dpi));
     heading_->setTextFormat(Qt::PlainText);  // the version comes from the server
     heading_->setText(QStringLiteral("更新内容："));
 
     notes_ = new QPlainTextEdit(this);
-    notes_->setGeometry(kNotes);
+    notes_->setGeometry(bd::skin::Scale(kNotes, dpi));
     notes_->setReadOnly(true);
     notes_->setFrameShape(QFrame::NoFrame);
     notes_->setFocusPolicy(Qt::NoFocus);
@@ -76,11 +79,11 @@ CtwUpdateDlg::CtwUpdateDlg(UpdateJob& job, IUpdaterTray& tray,
     notes_->setPalette(notesPalette);
 
     progress_ = new CXProgressCtrl(this);
-    progress_->setGeometry(kProgress);
+    progress_->setGeometry(bd::skin::Scale(kProgress, dpi));
     progress_->setFocusPolicy(Qt::StrongFocus);
 
     closeButton_ = new CXButton(this);
-    closeButton_->setGeometry(kCloseButton);
+    closeButton_->setGeometry(bd::skin::Scale(kCloseButton, dpi));
     connect(closeButton_, &QAbstractButton::clicked, this, [this] { hide(); });
 
     timer_.setInterval(1000);

@@ -27,21 +27,7 @@ Provider Load(const Provider& slot) {
 }
 
 int DefaultDpi() {
-    if (const char* env = std::getenv("BRIGHTDESK_DPI")) {
-        int value = std::atoi(env);
-        if (value >= 48 && value <= 960) {
-            return value;
-        }
-    }
-    if (qGuiApp != nullptr) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            int value = static_cast<int>(screen->logicalDotsPerInch() + 0.5);
-            if (value > 0) {
-                return value;
-            }
-        }
-    }
-    return kBaseDpi;
+    return qGuiApp != nullptr ? ScreenDpi(QGuiApplication::primaryScreen()) : ScreenDpi(nullptr);
 }
 }  // namespace
 
@@ -77,6 +63,24 @@ int DpiStep(int dpi) {
 
 void SetDpiProvider(DpiProvider provider) {
     Store(dpiProvider, std::move(provider));
+}
+
+int ScreenDpi(const QScreen* screen) {
+    if (const char* env = std::getenv("BRIGHTDESK_DPI")) {
+        const int value = std::atoi(env);
+        if (value >= 48 && value <= 960) {
+            return value;
+        }
+    }
+    // With Qt's own scaling off, an X screen's logical DPI is Xft.dpi as the
+    // desktop set it, else 96.
+    if (screen != nullptr) {
+        const int value = static_cast<int>(screen->logicalDotsPerInch() + 0.5);
+        if (value > 0) {
+            return value;
+        }
+    }
+    return kBaseDpi;
 }
 
 int GetMainMonitorDPI() {

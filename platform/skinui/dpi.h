@@ -11,6 +11,8 @@
 #include <climits>
 #include <functional>
 
+class QScreen;
+
 namespace bd::skin {
 
 inline constexpr int kBaseDpi = 96;
@@ -33,9 +35,12 @@ int DpiStep(int dpi);
 // first, then 100).
 inline constexpr int kDpiSteps[] = {100, 125, 150, 175, 200};
 
-// Where the main monitor's DPI comes from. The default provider reads
-// BRIGHTDESK_DPI when set (screenshots, tests), else the primary screen's
-// logical DPI, else 96.
+// A screen's DPI, by one rule: BRIGHTDESK_DPI when set (it replaces the
+// desktop's DPI), else the screen's logical DPI, which on X is Xft.dpi, else 96.
+int ScreenDpi(const QScreen* screen);
+
+// Where the main monitor's DPI comes from. The default provider is ScreenDpi
+// of the primary screen.
 using DpiProvider = std::function<int()>;
 void SetDpiProvider(DpiProvider provider);  // an empty function restores the default
 int GetMainMonitorDPI();

@@ -72,6 +72,7 @@ bool WindowImplBase::Create(QWidget* owner, const QString& title, std::uint32_t 
     }
     setWindowFlags(flags);
     maximizable_ = (style & WS_MAXIMIZEBOX) != 0;
+    appWindow_ = (exStyle & WS_EX_APPWINDOW) != 0;
     if (!rc.isEmpty()) {
         setGeometry(rc);
     } else if (!rc.topLeft().isNull()) {
@@ -128,7 +129,10 @@ void WindowImplBase::PrepareNativeWindow() {
     if (handle == nullptr) {
         return;
     }
-    if (OwnerWinId() != 0) {
+    if (windowTitle().isEmpty()) {
+        x11::ClearTitle(internalWinId());
+    }
+    if (TransientOwner() != 0) {
         handle->setTransientParent(owner_->window()->windowHandle());
     }
     if (!screenHooked_) {
@@ -137,8 +141,8 @@ void WindowImplBase::PrepareNativeWindow() {
             if (screen == nullptr) {
                 return;
             }
-            const int dpi = static_cast<int>(screen->logicalDotsPerInch() + 0.5);
-            if (dpi > 0 && dpi != m_pm.GetDPI()) {
+            const int dpi = ScreenDpi(screen);
+            if (dpi != m_pm.GetDPI()) {
                 QRect suggested = geometry();
                 suggested.setSize(suggested.size() * dpi / m_pm.GetDPI());
                 SendMessage(WM_DPICHANGED,
@@ -156,8 +160,9 @@ void WindowImplBase::PrepareNativeWindow() {
     }
 }
 
-WId WindowImplBase::OwnerWinId() const {
-    if (owner_ == nullptr || owner_->window() == nullptr) {
+WId WindowImplBase::TransientOwner() const {
+    // A window with its own taskbar entry stands alone, whoever owns it.
+    if (appWindow_ || owner_ == nullptr || owner_->window() == nullptr) {
         return 0;
     }
     // A hidden owner (the dialogs never show) gets a native window all the same.
@@ -168,7 +173,7 @@ void WindowImplBase::setVisible(bool visible) {
     QWidget::setVisible(visible);
     if (visible && isVisible()) {
         // Mapping a plain window took its WM_TRANSIENT_FOR away again.
-        x11::SetTransientFor(internalWinId(), OwnerWinId());
+        x11::SetTransientFor(internalWinId(), TransientOwner());
     }
 }
 
@@ -229,26 +234,23 @@ void MakeWindowTopmost(QWidget* window, bool topmost) {
         return;
     }
     window = window->window();
-    if (((window->windowFlags() & Qt::WindowStaysOnTopHint) != 0) == topmost) {
-        if (topmost && window->isVisible()) {
-            window->raise();
-        }
-        return;
-    }
-    // Changing the flags hides a shown window; show it again where it was.
-    const bool wasVisible = window->isVisible();
-    const QRect where = window->geometry();
-    const bool noActivate = window->testAttribute(Qt::WA_ShowWithoutActivating);
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (wasVisible) {
-        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        window->setGeometry(where);
-        if (auto* skin = dynamic_cast<WindowImplBase*>(window)) {
-            skin->ShowWindow(true, false);
+    const bool isTopmost = (window->windowFlags() & Qt::WindowStaysOnTopHint) != 0;
+    if (isTopmost != topmost) {
+        const Qt::WindowFlags flags =
+            window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, topmost);
+        QWindow* handle = window->windowHandle();
+        if (window->testAttribute(Qt::WA_WState_Created) && handle != nullptr) {
+            // The native window takes the new state as it is: QWidget's own
+            // change would destroy and re-create it, a new window with a new
+            // id, hidden and without the keyboard.
+            window->overrideWindowFlags(flags);
+            handle->setFlags(flags);
         } else {
-            window->show();
+            window->setWindowFlags(flags);
         }
-        window->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+    }
+    if (topmost && window->isVisible()) {
+        window->raise();
     }
 }
 
@@ -652,7 +654,7 @@ void WindowImplBase::showEvent(QShowEvent* event) {
     // Before the window maps: what the window manager and the X server see
     // from the first moment. (A window the window manager shows again after
     // a minimise is mapped already; its state is the manager's.)
-    if (!event->spontaneous() && OwnerWinId() != 0) {
+    if (!event->spontaneous() && TransientOwner() != 0) {
         x11::AddSkipTaskbarState(internalWinId());
     }
     shape_.Prepare();

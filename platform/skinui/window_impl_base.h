@@ -21,7 +21,8 @@
 // A layout with a transparent background is shaped to what it draws (see
 // WindowShape): its fully transparent pixels show and take the mouse for what
 // lies below, and hit-test as HTNOWHERE. A window with an owner is the owner's
-// transient and has no taskbar entry of its own.
+// transient and has no taskbar entry of its own, unless it was made with
+// WS_EX_APPWINDOW.
 // There is no Escape-closes default anywhere.
 //
 // Close(code) posts WM_CLOSE; destroying hides the window, ends its modal run
@@ -142,8 +143,10 @@ protected:
 private:
     void DestroyWindow(int code);
     void PrepareNativeWindow();
-    // The owner's native window (made when it has none yet); 0 without owner.
-    WId OwnerWinId() const;
+    // The owner's native window (made when it has none yet), whose transient
+    // this window is; 0 without owner and for a window with its own taskbar
+    // entry (WS_EX_APPWINDOW).
+    WId TransientOwner() const;
     bool HandleMouse(QObject* watched, QMouseEvent* event);
     // True when the key was handled before the control.
     bool HandleKey(QObject* watched, QKeyEvent* event);
@@ -153,6 +156,7 @@ private:
     bool destroyed_ = false;
     bool closingByUs_ = false;
     bool maximizable_ = false;
+    bool appWindow_ = false;
     bool windowInitSent_ = false;
     bool screenHooked_ = false;
     bool passToControl_ = false;

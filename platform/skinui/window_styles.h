@@ -2,7 +2,8 @@
 // them. Every skin window is frameless (its layout draws it); of the styles
 // only these mean something here: WS_VISIBLE (shown at creation),
 // WS_MAXIMIZEBOX (a caption double click maximises), WS_EX_TOPMOST,
-// WS_EX_TOOLWINDOW (no taskbar entry). The others are accepted and ignored.
+// WS_EX_TOOLWINDOW (no taskbar entry), WS_EX_APPWINDOW (a taskbar entry of
+// its own, also for an owned window). The others are accepted and ignored.
 #pragma once
 
 #include <cstdint>

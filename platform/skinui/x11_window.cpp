@@ -131,4 +131,18 @@ void SetTransientFor(WId window, WId owner) {
     xcb_flush(c);
 }
 
+void ClearTitle(WId window) {
+    xcb_connection_t* c = Connection();
+    const std::uint32_t netName = Atom("_NET_WM_NAME");
+    const std::uint32_t utf8 = Atom("UTF8_STRING");
+    if (c == nullptr || window == 0 || netName == 0 || utf8 == 0) {
+        return;
+    }
+    const auto id = static_cast<xcb_window_t>(window);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, netName, utf8, 8, 0, nullptr);
+    xcb_flush(c);
+}
+
 }  // namespace bd::skin::x11

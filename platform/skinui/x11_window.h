@@ -31,6 +31,10 @@ void AddSkipTaskbarState(WId window);
 // so this comes after every map.
 void SetTransientFor(WId window, WId owner);
 
+// An empty title (WM_NAME and _NET_WM_NAME), where Qt would put the
+// program's name in place of none.
+void ClearTitle(WId window);
+
 // An atom of the connection, interned once (0 without a connection).
 std::uint32_t Atom(const char* name);
 

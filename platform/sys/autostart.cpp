@@ -24,6 +24,22 @@ std::string AutostartFolder() {
     return home.empty() ? std::string() : home + "/.config/autostart/";
 }
 
+namespace {
+
+// A string value by the Desktop Entry rules: a backslash is written twice.
+std::string DesktopStringValue(const std::string& text) {
+    std::string value;
+    for (char c : text) {
+        if (c == '\\') {
+            value += '\\';
+        }
+        value += c;
+    }
+    return value;
+}
+
+}  // namespace
+
 std::string DesktopExecQuote(const std::string& executable) {
     // Quoting inside the argument, then the escapes of a string value, then '%'.
     std::string quoted = "\"";
@@ -48,7 +64,7 @@ std::string DesktopExecQuote(const std::string& executable) {
 }
 
 bool SetAutostartEntry(const std::string& fileName, const std::string& displayName,
-                       const std::string& executable, bool enable) {
+                       const std::string& executable, bool enable, const std::string& icon) {
     std::string folder = AutostartFolder();
     if (folder.empty() || fileName.empty() || fileName.find('/') != std::string::npos ||
         fileName == "." || fileName == "..") {
@@ -60,10 +76,10 @@ bool SetAutostartEntry(const std::string& fileName, const std::string& displayNa
         std::filesystem::remove(entry, ec);
         return !ec;
     }
-    if (executable.empty() || executable.front() != '/') {
+    if (executable.empty() || executable.front() != '/' || (!icon.empty() && icon.front() != '/')) {
         return false;
     }
-    for (unsigned char c : executable + displayName) {
+    for (unsigned char c : executable + displayName + icon) {
         if (c < 0x20 || c == 0x7F) {
             return false;
         }
@@ -76,8 +92,11 @@ bool SetAutostartEntry(const std::string& fileName, const std::string& displayNa
     out << "[Desktop Entry]\n"
         << "Type=Application\n"
         << "Name=" << displayName << "\n"
-        << "Exec=" << DesktopExecQuote(executable) << "\n"
-        << "X-GNOME-Autostart-enabled=true\n";
+        << "Exec=" << DesktopExecQuote(executable) << "\n";
+    if (!icon.empty()) {
+        out << "Icon=" << DesktopStringValue(icon) << "\n";
+    }
+    out << "X-GNOME-Autostart-enabled=true\n";
     out.close();
     return static_cast<bool>(out);
 }

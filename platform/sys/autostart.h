@@ -12,11 +12,12 @@ namespace bd::sys {
 std::string AutostartFolder();
 
 // Writes the entry that starts `executable` (an absolute path) with the given
-// display name, or removes it. False when the entry could not be written or
-// removed, when the path is not absolute or holds a control character, and when
+// display name and, when `icon` is not empty, that icon file (an absolute
+// path), or removes it. False when the entry could not be written or removed,
+// when a path is not absolute or holds a control character, and when
 // `fileName` is not a bare file name.
 bool SetAutostartEntry(const std::string& fileName, const std::string& displayName,
-                       const std::string& executable, bool enable);
+                       const std::string& executable, bool enable, const std::string& icon = {});
 
 // The Exec value for one program path, quoted by the Desktop Entry rules.
 std::string DesktopExecQuote(const std::string& executable);

@@ -7,6 +7,7 @@
 #include "browser/browser_switches.h"
 #include "common/user_info.h"
 #include "platform/app/qt_translations.h"
+#include "platform/skinui/skin_process.h"
 #include "platform/sys/curl_policy.h"
 #include "shell/app/crash_setup.h"
 #include "shell/app/kestrelroom_app.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         WipeLaunchArgument(argv[1]);
     }
     PrepareBrowserProcess();
+    bd::skin::PrepareSkinProcess();
     QApplication application(argc, argv);
     bd::app::LoadQtTranslations();
     application.setQuitOnLastWindowClosed(false);

@@ -209,6 +209,9 @@ private:
     // Empties the slot; the object is released once its window has gone.
     void DropSlot(FrameSlot slot);
     void CloseLoginWindow();
+    // A page that closed the login window and could not be made leaves no
+    // window at all: the login window comes back, so the teacher can go on.
+    void ShowLoginWhenNoWindow();
     // A new login window object from the services, kept in the login slot;
     // null when the services make none.
     std::shared_ptr<ILoginFrame> NewLoginFrame();

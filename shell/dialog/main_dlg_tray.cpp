@@ -5,6 +5,7 @@
 // show), and a click does the rest of the arrival: it takes a balloon away.
 #include "common/app_messages.h"
 #include "platform/app/messages.h"
+#include "shell/controls/program_icon.h"
 #include "shell/dialog/configure_ini.h"
 #include "shell/dialog/main_dlg.h"
 #include "shell/dialog/main_dlg_ids.h"

@@ -6,6 +6,7 @@
 #include "common/process_objects.h"
 #include "common/service_settings.h"
 #include "common/url_query.h"
+#include "platform/sys/debug_output.h"
 #include "platform/sys/text_convert.h"
 #include "platform/sys/text_format.h"
 #include "shell/dialog/configure_ini.h"
@@ -95,6 +96,18 @@ void CKestrelroomDlg::CloseLoginWindow() {
         login->Close();
         closingLogins_.push_back(std::move(login));
     }
+}
+
+void CKestrelroomDlg::ShowLoginWhenNoWindow() {
+    {
+        std::lock_guard lock(slotsMutex_);
+        if (login_ || std::any_of(frames_.begin(), frames_.end(),
+                                  [](const auto& frame) { return frame != nullptr; })) {
+            return;
+        }
+    }
+    bd::sys::DebugOutput("CreateContentWnd() | no window left, back to the login\r\n");
+    ShowLoginOrAutoLogin(false);
 }
 
 void CKestrelroomDlg::ReapClosedWindows() {

@@ -123,6 +123,18 @@ CKestrelroomDlg::LRESULT CKestrelroomDlg::OnPageJob(WPARAM jobId) {
     const PageJob job = it->second;
     jobs_.erase(it);
     CreateContentWnd(job.pageId, job.actionCode, job.listX, job.listY);
+    switch (job.pageId) {
+        case WM_SHOW_CONTENT:
+        case WM_OPEN_COURSE_LIST:
+        case WM_OPEN_TOOLBAR:
+        case WM_OPEN_QR_LOGIN:
+        case WM_OPEN_CODE_LOGIN:
+            // These close the login window first.
+            ShowLoginWhenNoWindow();
+            break;
+        default:
+            break;
+    }
     return 0;
 }
 

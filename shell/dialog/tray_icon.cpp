@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 #include <QSystemTrayIcon>
 #include <algorithm>
 
@@ -98,26 +96,4 @@ void QtTrayIcon::Remove() {
         icon_->hide();
     }
     icon_.reset();
-}
-
-QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor(0x2B, 0x6C, 0xE4));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
-        painter.setPen(Qt::white);
-        QFont font = painter.font();
-        font.setBold(true);
-        font.setPixelSize(size * 2 / 3);
-        painter.setFont(font);
-        painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("B"));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
 }

@@ -56,6 +56,3 @@ private:
     std::unique_ptr<QSystemTrayIcon> icon_;
     std::unique_ptr<QMenu> menu_;
 };
-
-// The program icon (drawn, so that it exists without any file).
-QIcon ProgramIcon();

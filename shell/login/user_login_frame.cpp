@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 #include <cstdlib>
 
@@ -401,6 +402,15 @@ void CUserLoginFrame::OpenInExplorer(const std::string& url) {
 }
 
 void CUserLoginFrame::ShowLoginHint(const QString& text) {
+    QPointer<CUserLoginFrame> self(this);
     CHintBox box;
     box.Show(this, QStringLiteral("ErrorUI.xml"), text, 0, 0, false, 0);
+    if (!self || IsDestroyed()) {
+        return;
+    }
+    // The box leaves its owner on top; the login window is an ordinary window
+    // with its taskbar entry, and takes the keyboard back for the control
+    // that had it.
+    SetTopmost(false);
+    ShowWindow(true, true);
 }

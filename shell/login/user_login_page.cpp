@@ -2,6 +2,7 @@
 
 #include "platform/app/message_event.h"
 #include "platform/skinui/window_styles.h"
+#include "shell/controls/program_icon.h"
 #include "shell/controls/window_handoff.h"
 
 void CUserLoginPage::Deleter::operator()(CUserLoginFrame* window) const {
@@ -35,6 +36,7 @@ void CUserLoginPage::SetClosedBySignIn(bool value) {
     window_->SetClosedBySignIn(value);
 }
 bool CUserLoginPage::Create(QWidget* owner, const std::wstring& title) {
+    window_->setWindowIcon(ProgramIcon());
     return window_->Create(owner, QString::fromStdWString(title), kOverlappedWindowStyle,
                            bd::skin::WS_EX_APPWINDOW);
 }

@@ -1,6 +1,7 @@
 #include "shell/page_window/float_frame_page.h"
 
 #include "platform/app/message_event.h"
+#include "shell/controls/program_icon.h"
 #include "shell/controls/window_handoff.h"
 
 void CFloatFramePage::Deleter::operator()(CFloatFrameWnd* window) const {
@@ -39,6 +40,7 @@ void CFloatFramePage::SetBusy(bool busy) {
     window_->SetBusyFlag(busy);
 }
 bool CFloatFramePage::Create(QWidget* owner, const std::wstring& title) {
+    window_->setWindowIcon(ProgramIcon());
     return window_->Create(owner, QString::fromStdWString(title), kOverlappedWindowStyle, 0);
 }
 void CFloatFramePage::DockRight(int margin, int top) {

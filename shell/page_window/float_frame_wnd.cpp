@@ -360,7 +360,16 @@ void CFloatFrameWnd::ConfirmCoursePageClose() {
     ShowWindow(false, false);
     if (startWithCourseList_ || withoutClass_) {
         SwitchToClassEnd();
+        return;
     }
+    if (pageId_ != kCoursePage) {
+        return;
+    }
+    // The course page without a course list to go back to (a connect-code
+    // sign-in): the class has ended on the service, and the program closes
+    // as the toolbar's close does, rather than running on with no window.
+    bd::sys::DebugOutput("关闭程序，post close message...\r\n");
+    PostToMain(WM_CLOSE, 0, 0);
 }
 
 void CFloatFrameWnd::SwitchToClassEnd() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "skin/tools/gif_writer.h"
+#include "skin/tools/program_icon.h"
 #include "skin/tools/skin_font.h"
 #include "skin/tools/skin_recipe.h"
 
@@ -282,7 +283,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     QStringList files;
     if (!DrawAll(out, files) || !DrawSpinner(out, QStringLiteral("Loading.gif"), 131, 100, files) ||
-        !DrawSpinner(out, QStringLiteral("QRCodeLoading.gif"), 50, 50, files)) {
+        !DrawSpinner(out, QStringLiteral("QRCodeLoading.gif"), 50, 50, files) ||
+        !DrawProgramIcons(out, files)) {
         return 1;
     }
     QFile qrc(out + QStringLiteral("/skin.qrc"));

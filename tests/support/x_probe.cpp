@@ -218,4 +218,117 @@ std::string XSession::Title(unsigned long window) {
     return title;
 }
 
+std::string XSession::WmName(unsigned long window) {
+    XTextProperty name{};
+    std::string text;
+    if (XGetWMName(display_, window, &name) != 0 && name.value != nullptr) {
+        text.assign(reinterpret_cast<char*>(name.value), name.nitems);
+        XFree(name.value);
+    }
+    return text;
+}
+
+std::vector<unsigned long> XSession::Area(int x, int y, int width, int height) {
+    std::vector<unsigned long> pixels;
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return pixels;
+    }
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+void XSession::SetResources(const std::string& resources) {
+    XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+    XSync(display_, False);
+}
+
+std::vector<std::string> XSession::NetWmState(unsigned long window) {
+    std::vector<std::string> names;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64,
+                           False, XA_ATOM, &type, &format, &count, &after, &data) != Success ||
+        data == nullptr) {
+        return names;
+    }
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+        if (char* name = XGetAtomName(display_, atoms[i])) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    }
+    XFree(data);
+    return names;
+}
+
+unsigned long XSession::TransientFor(unsigned long window) {
+    Window owner = 0;
+    return XGetTransientForHint(display_, window, &owner) != 0 ? owner : 0;
+}
+
+std::vector<std::pair<int, int>> XSession::IconSizes(unsigned long window) {
+    std::vector<std::pair<int, int>> sizes;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_ICON", False), 0,
+                           1L << 22, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) != Success ||
+        data == nullptr) {
+        return sizes;
+    }
+    // Width, height, then width x height pixels, image after image.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long at = 0; at + 2 <= count;) {
+        const unsigned long w = values[at];
+        const unsigned long h = values[at + 1];
+        if (w == 0 || h == 0 || w * h > count - at - 2) {
+            break;
+        }
+        sizes.emplace_back(static_cast<int>(w), static_cast<int>(h));
+        at += 2 + w * h;
+    }
+    XFree(data);
+    return sizes;
+}
+
+unsigned long XSession::FocusWindow() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == PointerRoot ? DefaultRootWindow(display_) : focus;
+}
+
+WindowPlace XSession::Place(unsigned long window) {
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry(display_, window, &root, &x, &y, &width, &height, &border, &depth) == 0 ||
+        XTranslateCoordinates(display_, window, root, 0, 0, &x, &y, &child) == 0) {
+        return {};
+    }
+    return {x, y, static_cast<int>(width), static_cast<int>(height)};
+}
+
+bool XSession::Viewable(unsigned long window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
 }  // namespace bdtest

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/process_tree.h"
@@ -23,6 +24,13 @@ using Clock = std::chrono::steady_clock;
 struct MappedWindow {
     unsigned long id = 0;
     Clock::time_point at;
+    int width = 0;
+    int height = 0;
+};
+
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
     int width = 0;
     int height = 0;
 };
@@ -49,7 +57,8 @@ public:
     // Gives the window the keyboard focus, as a window manager would on a click.
     void Focus(unsigned long window);
     // Presses and releases the keys of `text` (digits and letters) with XTest;
-    // the time right after the server has taken the last release.
+    // the time right after the server has taken the last release. One key
+    // twice in a row reads as the key held down (X11's auto-repeat).
     Clock::time_point Type(const std::string& text);
     // Presses and releases one key by its keysym name ("Return", "Escape").
     void Press(const std::string& keysym);
@@ -60,6 +69,26 @@ public:
     // The viewable top-level windows, bottom to top.
     std::vector<unsigned long> Stacking();
     std::string Title(unsigned long window);
+    // WM_NAME as the window has it (Latin-1 or compound text, unconverted).
+    std::string WmName(unsigned long window);
+    // What the screen shows in a rectangle, row by row, as 0xRRGGBB.
+    std::vector<unsigned long> Area(int x, int y, int width, int height);
+    // The root window's RESOURCE_MANAGER, as a desktop's xrdb sets it
+    // ("Xft.dpi:\t192\n"); programs started afterwards read it.
+    void SetResources(const std::string& resources);
+    // The names of the atoms in _NET_WM_STATE.
+    std::vector<std::string> NetWmState(unsigned long window);
+    // WM_TRANSIENT_FOR (0 when not set).
+    unsigned long TransientFor(unsigned long window);
+    // The sizes (width x height) of the images in _NET_WM_ICON.
+    std::vector<std::pair<int, int>> IconSizes(unsigned long window);
+    // The window that has the keyboard focus (the root window's id when none
+    // of the clients has it).
+    unsigned long FocusWindow();
+    // Where the window is on the screen, as the server has it.
+    WindowPlace Place(unsigned long window);
+    // Whether the window is mapped and viewable.
+    bool Viewable(unsigned long window);
 
 private:
     std::optional<pid_t> WindowPid(unsigned long window);

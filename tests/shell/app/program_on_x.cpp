@@ -14,7 +14,7 @@ std::string ProgramFolder() {
 }
 
 void ProgramOnX::SetUp() {
-    ASSERT_TRUE(x_.Start("1280x800x24"));
+    ASSERT_TRUE(x_.Start(screen_));
     ASSERT_TRUE(service_.Start());
 }
 
@@ -30,16 +30,16 @@ void ProgramOnX::WriteSettings(const std::string& apps, const std::string& confi
 
 std::unique_ptr<ChildProcess> ProgramOnX::Start(const std::string& program,
                                                 const std::string& output,
-                                                const std::vector<std::string>& arguments) {
+                                                const std::vector<std::string>& arguments,
+                                                const std::vector<std::string>& environment) {
     x_.Drain();
     std::vector<std::string> argv{program.empty() ? ProgramFolder() + "/Brightdesk" : program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return std::make_unique<ChildProcess>(
-        argv,
-        std::vector<std::string>{
-            "DISPLAY=" + x_.display(), "QT_QPA_PLATFORM=xcb", "BRIGHTDESK_HOME=" + home_.str(),
-            "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()},
-        output);
+    std::vector<std::string> env{
+        "DISPLAY=" + x_.display(), "QT_QPA_PLATFORM=xcb", "BRIGHTDESK_HOME=" + home_.str(),
+        "XDG_CONFIG_HOME=" + config_.str(), "XDG_RUNTIME_DIR=" + runtime_.str()};
+    env.insert(env.end(), environment.begin(), environment.end());
+    return std::make_unique<ChildProcess>(argv, env, output);
 }
 
 void ProgramOnX::CloseAndExpectExit(ChildProcess& program) {

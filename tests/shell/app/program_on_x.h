@@ -27,13 +27,16 @@ protected:
     // server (none when empty), and Configure.ini with `configure`.
     void WriteSettings(const std::string& apps, const std::string& configure);
     // Starts `program` (the build's Brightdesk when empty) on the X server,
-    // its output to `output` when given, with `arguments`.
+    // its output to `output` when given, with `arguments` and `environment`
+    // added.
     std::unique_ptr<ChildProcess> Start(const std::string& program = {},
                                         const std::string& output = {},
-                                        const std::vector<std::string>& arguments = {});
+                                        const std::vector<std::string>& arguments = {},
+                                        const std::vector<std::string>& environment = {});
     // The close request, answered, and the program's end with exit code 0.
     void CloseAndExpectExit(ChildProcess& program);
 
+    std::string screen_ = "1280x800x24";  // the X server's screen, for SetUp
     XSession x_;
     classroom::ClassroomService service_;
     TempDir home_;

@@ -1,7 +1,8 @@
 // The real program's web module on an X server: it comes once the login
 // window is up, and the course page a connect code opens is drawn by it. A
 // program folder whose module is missing or broken says so when the page
-// would open, in a box and in the debug output, and goes on running.
+// would open, in a box and in the debug output, and goes on running with its
+// login window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,7 @@ protected:
     std::string Output() const { return home_.str() + "output.txt"; }
     // The login window, and the connect code typed into it.
     bool SignInWithCode(pid_t pid) {
+        const std::size_t before = service_.Requests("/apis/loginByCode/login").size();
         const auto login = x_.WaitForWindow(pid, kWait);
         EXPECT_TRUE(login);
         if (!login) {
@@ -80,7 +82,7 @@ protected:
         EXPECT_EQ(x_.Title(login->id), "登录窗口");
         x_.Focus(login->id);
         x_.Type("1234");
-        return service_.WaitForRequests("/apis/loginByCode/login", 1, kWait);
+        return service_.WaitForRequests("/apis/loginByCode/login", before + 1, kWait);
     }
 };
 
@@ -147,6 +149,15 @@ TEST_F(WebModuleTest, AMissingOrBrokenModuleIsToldWhenAPageOpensAndTheProgramGoe
             const std::vector<unsigned long> shown = x_.Stacking();
             return std::find(shown.begin(), shown.end(), box->id) == shown.end();
         }));
+        // The login window is back, and the teacher can try again.
+        const std::size_t tries = service_.Requests("/apis/loginByCode/login").size();
+        ASSERT_TRUE(SignInWithCode(program->pid()));
+        EXPECT_EQ(service_.Requests("/apis/loginByCode/login").size(), tries + 1);
+        const auto again = x_.WaitForWindow(program->pid(), kWait);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(x_.Title(again->id), "HintWnd");
+        x_.Click(877, 249);
+        EXPECT_TRUE(WaitUntil([&] { return !x_.Viewable(again->id); }));
         CloseAndExpectExit(*program);
         const std::string output = ReadFile(Output());
         EXPECT_NE(output.find("LoadWebModule() | "), std::string::npos) << output;

@@ -6,6 +6,7 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include "shell/controls/program_icon.h"
 #include "shell/dialog/main_dlg_ids.h"
 #include "tests/shell/dialog/dialog_fixture.h"
 #include "tests/support/event_wait.h"

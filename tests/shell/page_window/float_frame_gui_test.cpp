@@ -321,7 +321,7 @@ TEST_F(PageWindowTest, WindowManagersCloseAsksLikeAltF4) {
     EXPECT_TRUE(main.Posts().empty());
 }
 
-TEST_F(PageWindowTest, CoursePageCloseAsksWithoutOwnerAndOnlyHidesTheWindow) {
+TEST_F(PageWindowTest, CoursePageCloseAsksWithoutOwnerThenHidesAndClosesTheProgram) {
     BoxAnswerer boxes;
     auto window = Make(kCoursePage);
     window->ShowFrame(true, false);
@@ -338,8 +338,9 @@ TEST_F(PageWindowTest, CoursePageCloseAsksWithoutOwnerAndOnlyHidesTheWindow) {
     EXPECT_FALSE(window->IsDestroyed());
     EXPECT_EQ(boxes.Boxes().back().owner, nullptr);
     EXPECT_EQ(boxes.Boxes().back().text, QString::fromUtf8("确定关闭？"));
-    // A course page with a class is only hidden: nothing is reported.
-    EXPECT_TRUE(main.Posts().empty());
+    // A course page with a class and no course list to go back to: hidden,
+    // and the program closes as the toolbar's close does.
+    EXPECT_EQ(main.Posts(), (std::vector<Post>{{WM_CLOSE, 0, 0}}));
     EXPECT_EQ(window->PageId(), kCoursePage);
 }
 
