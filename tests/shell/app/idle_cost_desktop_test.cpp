@@ -2,7 +2,8 @@
 // desktop's tray, without and with a compositing manager: the CPU time of its
 // whole process tree (the program and its browser's processes, from /proc)
 // over a span of seconds, once the state has settled, for the login window,
-// the course page with the toolbar, and the program in the tray alone.
+// the course page with the toolbar, and the program in the tray alone (its
+// login window minimised).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "tests/shell/app/lesson_desktop_fixture.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/process_tree.h"
+#include "tests/support/window_manager_stand_in.h"
 #include "tests/support/xembed_tray.h"
 
 namespace bdtest {
@@ -23,6 +25,8 @@ using namespace std::chrono_literals;
 // The span an idle state is measured over, and what it may cost: 1 % of a core.
 constexpr auto kSpan = 6s;
 constexpr double kIdleShare = 0.01;
+// The login window's minimise button, in its own coordinates at 96 DPI.
+const QPoint kLoginMinimise{559, 67};
 
 const auto* const g_environment = testing::AddGlobalTestEnvironment(new TrayEnvironment);
 
@@ -63,14 +67,16 @@ TEST_P(IdleCostDesktopTest, TheLoginWindowAndTheCoursePageWithTheToolbarCostNext
 }
 
 TEST_P(IdleCostDesktopTest, TheProgramInTheTrayAloneCostsNextToNothing) {
-    const XWindowId coursePage = StartToCoursePage();
-    ASSERT_NE(coursePage, 0u) << ProgramOutput();
-    // The course page's own close (the "确定关闭？" box, agreed) hides it.
-    const XWindowId box =
-        ClickForBox(coursePage, QPoint(peer->Geometry(coursePage).width() - 35, 35));
-    ASSERT_NE(box, 0u) << ProgramOutput();
-    Agree(box);
-    ASSERT_TRUE(peer->WaitUntilGone(coursePage, kWait));
+    // No window manager runs here: the stand-in iconifies the login window
+    // when its own minimise button asks, which leaves the program in the tray.
+    WindowManagerStandIn manager(TestDisplay());
+    ASSERT_TRUE(manager.ok());
+    ASSERT_TRUE(StartProgram());
+    const XWindowId login = WaitForLogin();
+    ASSERT_NE(login, 0u) << ProgramOutput();
+    WaitUntilQuiet();
+    ClickIn(login, kLoginMinimise);
+    ASSERT_TRUE(manager.WaitForIconic(login, kWait)) << ProgramOutput();
     ASSERT_TRUE(IconDocked());
     EXPECT_LT(IdleShare(), kIdleShare) << "the tray";
     EXPECT_EQ(bd::sys::RequestClose(kMainWindowTitle, kWait), bd::sys::CloseResult::Closed);
