@@ -15,6 +15,8 @@
 #include <cstring>
 #include <thread>
 
+#include "tests/support/x_properties.h"
+
 // Xlib after Qt: its macros (None, Bool, Status) would break Qt's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -495,27 +497,7 @@ XWindowId XPeer::TransientFor(XWindowId window) {
 }
 
 std::vector<std::string> XPeer::NetWmState(XWindowId window) {
-    std::vector<std::string> names;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long rest = 0;
-    unsigned char* data = nullptr;
-    if (display_ == nullptr ||
-        XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64,
-                           False, XA_ATOM, &type, &format, &count, &rest, &data) != Success ||
-        data == nullptr) {
-        return names;
-    }
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
-        if (char* name = XGetAtomName(display_, atoms[i])) {
-            names.emplace_back(name);
-            XFree(name);
-        }
-    }
-    XFree(data);
-    return names;
+    return ReadNetWmState(display_, window);
 }
 
 bool XPeer::CompositorRunning() {

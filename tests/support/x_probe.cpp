@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "tests/support/x_properties.h"
+
 namespace bdtest {
 
 namespace {
@@ -254,25 +256,7 @@ void XSession::SetResources(const std::string& resources) {
 }
 
 std::vector<std::string> XSession::NetWmState(unsigned long window) {
-    std::vector<std::string> names;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64,
-                           False, XA_ATOM, &type, &format, &count, &after, &data) != Success ||
-        data == nullptr) {
-        return names;
-    }
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
-        if (char* name = XGetAtomName(display_, atoms[i])) {
-            names.emplace_back(name);
-            XFree(name);
-        }
-    }
-    XFree(data);
-    return names;
+    return ReadNetWmState(display_, window);
 }
 
 unsigned long XSession::TransientFor(unsigned long window) {

@@ -35,6 +35,19 @@ struct WindowPlace {
     int height = 0;
 };
 
+// The ways a desktop set to 200 % reaches the programs: the server's Xft.dpi,
+// BRIGHTDESK_DPI, or both. The first is the reference the others must draw as.
+struct DpiSource {
+    const char* name;
+    const char* resources;    // for XSession::SetResources
+    const char* environment;  // added to the program's environment; nullptr: none
+};
+inline constexpr DpiSource kDpi192Sources[] = {
+    {"BRIGHTDESK_DPI=192", "", "BRIGHTDESK_DPI=192"},
+    {"Xft.dpi 192", "Xft.dpi:\t192\n", nullptr},
+    {"both", "Xft.dpi:\t192\n", "BRIGHTDESK_DPI=192"},
+};
+
 class XSession {
 public:
     XSession();

@@ -71,25 +71,17 @@ protected:
 };
 
 TEST_F(UpdaterWindowTest, TheDesktopsDpiDrawsAsTheEnvironmentsAndTheIconHasEverySize) {
-    struct Case {
-        const char* name;
-        bool desktop;      // Xft.dpi: 192 on the X server
-        bool environment;  // BRIGHTDESK_DPI=192
-    };
-    // The reference first: the environment's DPI on a 96-DPI desktop.
-    const Case cases[] = {
-        {"BRIGHTDESK_DPI=192", false, true}, {"Xft.dpi 192", true, false}, {"both", true, true}};
     const std::vector<std::pair<int, int>> iconSizes = {{16, 16}, {24, 24},   {32, 32},  {48, 48},
                                                         {64, 64}, {128, 128}, {256, 256}};
     std::optional<WindowPlace> referenceBox;
     std::vector<unsigned long> reference;
-    for (const Case& c : cases) {
+    for (const DpiSource& c : kDpi192Sources) {
         SCOPED_TRACE(c.name);
-        x_.SetResources(c.desktop ? "Xft.dpi:\t192\n" : "");
+        x_.SetResources(c.resources);
         std::vector<std::string> env{"BRIGHTDESK_HOME=" + world_.appDir(),
                                      "DISPLAY=" + x_.display(), "QT_QPA_PLATFORM=xcb"};
-        if (c.environment) {
-            env.push_back("BRIGHTDESK_DPI=192");
+        if (c.environment != nullptr) {
+            env.push_back(c.environment);
         }
         x_.Drain();
         ChildProcess updater({UpdaterProgram()}, env);

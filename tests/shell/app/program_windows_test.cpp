@@ -168,24 +168,16 @@ protected:
 };
 
 TEST_F(DpiTest, TheDesktopsDpiDrawsAsTheEnvironmentsAndNeverMultipliesIt) {
-    // The reference first: the environment's DPI on a 96-DPI desktop.
-    struct Case {
-        const char* name;
-        bool desktop;      // Xft.dpi: 192 on the X server
-        bool environment;  // BRIGHTDESK_DPI=192
-    };
-    const Case cases[] = {
-        {"BRIGHTDESK_DPI=192", false, true}, {"Xft.dpi 192", true, false}, {"both", true, true}};
     const int screenWidth = 3200;
     const int screenHeight = 1800;
     std::vector<unsigned long> reference;
     std::optional<MappedWindow> referencePage;
-    for (const Case& c : cases) {
+    for (const DpiSource& c : kDpi192Sources) {
         SCOPED_TRACE(c.name);
-        x_.SetResources(c.desktop ? "Xft.dpi:\t192\n" : "");
+        x_.SetResources(c.resources);
         std::vector<std::string> env;
-        if (c.environment) {
-            env.push_back("BRIGHTDESK_DPI=192");
+        if (c.environment != nullptr) {
+            env.push_back(c.environment);
         }
         const std::size_t reports = service_.Requests("/test/metrics").size();
         auto program = Start({}, {}, {}, env);
