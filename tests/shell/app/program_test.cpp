@@ -90,7 +90,7 @@ TEST_F(ProgramTest, OneInstanceRunsAndTheCloseRequestEndsIt) {
     EXPECT_FALSE(bd::sys::SocketHasListener(bd::sys::CloseSocketPath(kMainWindowTitle)));
 }
 
-TEST_F(ProgramTest, TheLaunchAccountPrefillsTheLoginAndLeavesTheCommandLine) {
+TEST_F(ProgramTest, TheLaunchAccountArmsTheSignInAndLeavesTheCommandLine) {
     home_.Write("Configure.ini", "[ConfigInfo]\nThirdScreenMode=1\n");
     ChildProgram program(ProgramPath(),
                          {R"({"userName":"teacher","psw":"s3cret-word","fid":"42"})"}, env_);
